@@ -55,6 +55,31 @@ QString literal(const Value& v)
 
 static bool identStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 static bool identPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+// what may continue a word on the server: a keyword or identifier also takes '$'
+static bool wordPart(QChar c) { return identPart(c) || c == QLatin1Char('$'); }
+// the server ends a "--" comment at either line break
+static bool lineBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+
+// Where the "--" comment that starts at i ends (the line break stays outside it).
+static int commentEnd(const QString& sql, int i)
+{
+    const int n = int(sql.size());
+    while (i < n && !lineBreak(sql[i])) ++i;
+    return i;
+}
+
+// Where the "/* */" comment that starts at i ends; these comments nest.
+static int blockCommentEnd(const QString& sql, int i)
+{
+    const int n = int(sql.size());
+    int depth = 1, j = i + 2;
+    while (j < n && depth > 0) {
+        if (sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')) { ++depth; j += 2; }
+        else if (sql[j] == QLatin1Char('*') && j + 1 < n && sql[j + 1] == QLatin1Char('/')) { --depth; j += 2; }
+        else ++j;
+    }
+    return j;
+}
 
 QString bindParams(const QString& sql, const Params& params)
 {
@@ -68,8 +93,10 @@ QString bindParams(const QString& sql, const Params& params)
         const QChar c = sql[i];
         const QChar next = i + 1 < n ? sql[i + 1] : QChar();
         if (c == QLatin1Char('\'')) {
-            // string literal; E'...' strings also know backslash escapes
-            const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'));
+            // string literal; E'...' strings also know backslash escapes, but only an E that
+            // stands alone makes one: in like'...' or name'...' the e ends a word
+            const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
+                              && (i < 2 || !wordPart(sql[i - 2]));
             int j = i + 1;
             while (j < n) {
                 if (escapes && sql[j] == QLatin1Char('\\')) { j += 2; continue; }
@@ -88,23 +115,20 @@ QString bindParams(const QString& sql, const Params& params)
             out += QStringView(sql).mid(i, j - i);
             i = j;
         } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            int j = sql.indexOf(QLatin1Char('\n'), i);
-            j = j < 0 ? n : j;
+            const int j = commentEnd(sql, i);
             out += QStringView(sql).mid(i, j - i);
             i = j;
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            int depth = 1, j = i + 2;
-            while (j < n && depth > 0) {
-                if (sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')) { ++depth; j += 2; }
-                else if (sql[j] == QLatin1Char('*') && j + 1 < n && sql[j + 1] == QLatin1Char('/')) { --depth; j += 2; }
-                else ++j;
-            }
+            const int j = blockCommentEnd(sql, i);
             out += QStringView(sql).mid(i, j - i);
             i = j;
         } else if (c == QLatin1Char('$') && (i == 0 || !identPart(sql[i - 1]))) {
-            // dollar quote $tag$...$tag$ (a lone $1 is a positional reference, left alone)
+            // dollar quote $tag$...$tag$: the tag is empty or a word that does not start
+            // with a digit and may hold digits after that ($x1$); a lone $1 is a
+            // positional reference, left alone
             int j = i + 1;
-            while (j < n && identPart(sql[j]) && !sql[j].isDigit()) ++j;
+            if (j < n && identStart(sql[j]))
+                while (j < n && identPart(sql[j])) ++j;
             if (j < n && sql[j] == QLatin1Char('$')) {
                 const QString tag = sql.mid(i, j - i + 1);
                 int end = sql.indexOf(tag, j + 1);
@@ -144,6 +168,24 @@ QString bindParams(const QString& sql, const Params& params)
         }
     }
     return out;
+}
+
+QString leadingKeyword(const QString& sql)
+{
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        if (c.isSpace() || c == QLatin1Char(';')) ++i;
+        else if (c == QLatin1Char('-') && next == QLatin1Char('-')) i = commentEnd(sql, i);
+        else if (c == QLatin1Char('/') && next == QLatin1Char('*')) i = blockCommentEnd(sql, i);
+        else break;
+    }
+    int j = i;
+    while (j < n && sql[j].isLetter()) ++j;
+    if (j < n && wordPart(sql[j])) return {};  // an identifier such as commit_log, not a keyword
+    return sql.mid(i, j - i).toLower();
 }
 
 bool isPlainInteger(const QString& text)

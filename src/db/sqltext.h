@@ -29,6 +29,10 @@ QString literal(const Value& v);
 // parameter throws DbError before anything is sent.
 QString bindParams(const QString& sql, const Params& params);
 
+// The first word of the text in lower case, after blanks, comments and empty
+// statements ("rollback", "commit", "select"); empty when it starts otherwise.
+QString leadingKeyword(const QString& sql);
+
 // True when the text is a plain integer (optional sign, digits only, fits in 32 bits):
 // what may be appended to a statement as a key.
 bool isPlainInteger(const QString& text);

@@ -40,6 +40,35 @@ TEST(BindParams, WritesEachParameterAsALiteralOfItsType)
         EXPECT_EQ(bindParams(c.sql, c.params).toStdString(), c.expected.toStdString()) << c.name;
 }
 
+TEST(BindParams, LeavesAloneWhatTheServerReadsAsQuotedOrCommented)
+{
+    // a parameter bound inside any of these would let its value end the quote and run as SQL
+    const std::vector<BindCase> cases = {
+        {"dollar tag holding a digit", "select $x1$ :p $x1$, :p", {{"p", 7}}, "select $x1$ :p $x1$, 7"},
+        {"dollar tag of underscore and digit", "select $_9$ :p $_9$, :p", {{"p", 7}}, "select $_9$ :p $_9$, 7"},
+        {"a positional reference is no tag", "select $1, :p", {{"p", 7}}, "select $1, 7"},
+        {"like'...' is a plain string", "select 1 where 'a' like'\\', ':p'", {{"p", 7}}, "select 1 where 'a' like'\\', ':p'"},
+        {"name'...' is a plain string", "select name'a\\', ':p'", {{"p", 7}}, "select name'a\\', ':p'"},
+        {"date'...' is a plain string", "select date'\\', ':p'", {{"p", 7}}, "select date'\\', ':p'"},
+        {"a lone E makes an escape string", "select E'\\'', :p", {{"p", 7}}, "select E'\\'', 7"},
+        {"so does a lone e after a blank", "select e'\\' :p', :p", {{"p", 7}}, "select e'\\' :p', 7"},
+        {"a comment ends at a carriage return", "select 1 -- c\r, :p", {{"p", 7}}, "select 1 -- c\r, 7"},
+        {"a string after such a comment", "select 1 -- c\r, ' \n:p '", {{"p", 7}}, "select 1 -- c\r, ' \n:p '"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bindParams(c.sql, c.params).toStdString(), c.expected.toStdString()) << c.name;
+}
+
+TEST(LeadingKeyword, IsTheFirstWordAfterBlanksAndComments)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"rollback;", "rollback"}, {"  ROLLBACK", "rollback"}, {"commit; select currval('gen_id')", "commit"},
+        {"-- why\r\nEnd;", "end"}, {"/* a /* nested */ one */ abort", "abort"}, {";; begin", "begin"},
+        {"commit_log", ""}, {"\"commit\"", ""}, {"", ""},
+    };
+    for (const auto& [sql, word] : cases) EXPECT_EQ(db::leadingKeyword(sql), word) << sql.toStdString();
+}
+
 TEST(BindParams, RefusesAParameterWithoutValueBeforeSending)
 {
     try {
