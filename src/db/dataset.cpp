@@ -2,6 +2,7 @@
 
 #include "db/error.h"
 #include "db/filter.h"
+#include "db/number.h"
 
 #include <algorithm>
 #include <numeric>
@@ -243,17 +244,20 @@ int Dataset::locate(const QString& field, const QVariant& value) const
 {
     const int col = need(field);
     const ColumnType t = columnType(col);
-    const bool numeric = t == ColumnType::Integer || t == ColumnType::Real || t == ColumnType::Numeric;
-    bool ok = false;
-    const double want = numeric ? value.toString().trimmed().toDouble(&ok) : 0;
     const QString wantText = value.toString();
+    const Number want = t == ColumnType::Integer || t == ColumnType::Real || t == ColumnType::Numeric
+                            ? Number::parse(wantText.trimmed()) : Number();
     for (int row = 0; row < rowCount(); ++row) {
         if (isNull(row, col)) {
             if (value.isNull()) return row;
             continue;
         }
-        if (numeric && ok) {
-            if (this->value(row, col).toDouble() == want) return row;
+        if (want.valid()) {
+            int len = 0;
+            const char* d = store_->rawData(sourceRow(row), col, &len);
+            bool comparable = false;
+            if (want.compareCell(QByteArray::fromRawData(d, len), t == ColumnType::Integer, &comparable) == 0 && comparable)
+                return row;
         } else if (text(row, col) == wantText) {
             return row;
         }
@@ -263,11 +267,12 @@ int Dataset::locate(const QString& field, const QVariant& value) const
 
 void Dataset::sortBy(const QString& field)
 {
+    // a missing field throws before the order or the kept field has changed
+    const int col = !field.isEmpty() && store_ ? need(field) : -1;
     sortField_ = field;
     order_.resize(size_t(totalRowCount()));
     std::iota(order_.begin(), order_.end(), 0);
-    if (!field.isEmpty() && store_) {
-        const int col = need(field);
+    if (col >= 0) {
         const int n = store_->rows();
         const ColumnType t = store_->columnType(col);
         std::vector<char> nulls(static_cast<size_t>(n));
@@ -276,36 +281,34 @@ void Dataset::sortBy(const QString& field)
             if (nulls[size_t(a)] || nulls[size_t(b)]) return nulls[size_t(a)] && !nulls[size_t(b)];
             return less(a, b);
         };
-        if (t == ColumnType::Integer || t == ColumnType::Real || t == ColumnType::Numeric) {
-            std::vector<double> keys(static_cast<size_t>(n));
-            for (int r = 0; r < n; ++r) {
-                if (nulls[size_t(r)]) continue;
-                int len = 0;
-                const char* d = store_->rawData(r, col, &len);
-                keys[size_t(r)] = QByteArray::fromRawData(d, len).toDouble();
-            }
+        // a stable sort by a key read once per row
+        auto sortByKey = [&](auto keyOf) {
+            std::vector<decltype(keyOf(0))> keys(static_cast<size_t>(n));
+            for (int r = 0; r < n; ++r)
+                if (!nulls[size_t(r)]) keys[size_t(r)] = keyOf(r);
             std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
                 return nullsFirst(a, b, [&](int x, int y) { return keys[size_t(x)] < keys[size_t(y)]; });
             });
+        };
+        auto cell = [&](int r) {
+            int len = 0;
+            const char* d = store_->rawData(r, col, &len);
+            return QByteArray::fromRawData(d, len);
+        };
+        if (t == ColumnType::Integer) {
+            // 64-bit keys: as doubles, neighbours above 2^53 would compare equal
+            sortByKey([&](int r) { return cell(r).toLongLong(); });
+        } else if (t == ColumnType::Real || t == ColumnType::Numeric) {
+            sortByKey([&](int r) { return cell(r).toDouble(); });
         } else if (t == ColumnType::Text || t == ColumnType::Other) {
-            std::vector<QString> keys(static_cast<size_t>(n));
-            for (int r = 0; r < n; ++r) {
-                int len = 0;
-                const char* d = store_->rawData(r, col, &len);
-                keys[size_t(r)] = sortKey(d, len);
-            }
-            std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-                return nullsFirst(a, b, [&](int x, int y) { return keys[size_t(x)] < keys[size_t(y)]; });
+            sortByKey([&](int r) {
+                const QByteArray c = cell(r);
+                return sortKey(c.constData(), int(c.size()));
             });
         } else {
             // dates, times (ISO text sorts in time order), booleans (f before t), bytes
             std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-                return nullsFirst(a, b, [&](int x, int y) {
-                    int lx = 0, ly = 0;
-                    const char* dx = store_->rawData(x, col, &lx);
-                    const char* dy = store_->rawData(y, col, &ly);
-                    return QByteArray::fromRawData(dx, lx) < QByteArray::fromRawData(dy, ly);
-                });
+                return nullsFirst(a, b, [&](int x, int y) { return cell(x) < cell(y); });
             });
         }
     }
@@ -314,11 +317,11 @@ void Dataset::sortBy(const QString& field)
 
 void Dataset::setFilter(const QString& expression)
 {
+    // compiled first: an expression that does not parse changes nothing
+    std::function<bool(int)> predicate;
+    if (!expression.trimmed().isEmpty() && store_) predicate = compileFilter(expression, *store_);
     filterText_ = expression;
-    if (expression.trimmed().isEmpty() || !store_)
-        predicate_ = nullptr;
-    else
-        predicate_ = compileFilter(expression, *store_);
+    predicate_ = std::move(predicate);
     rebuildVisible();
 }
 

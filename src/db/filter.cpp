@@ -1,6 +1,7 @@
 #include "db/filter.h"
 
 #include "db/error.h"
+#include "db/number.h"
 
 #include <QVariant>
 #include <memory>
@@ -178,17 +179,16 @@ private:
             }
         };
         if (operand.kind == Tok::Number) {
-            bool ok = false;
-            const double want = operand.text.toDouble(&ok);
-            if (!ok) fail(QStringLiteral("bad number %1").arg(operand.text));
-            return [store, col, want, holds](int row) {
+            const Number want = Number::parse(operand.text);
+            if (!want.valid()) fail(QStringLiteral("bad number %1").arg(operand.text));
+            const bool integer = store_.columnType(col) == ColumnType::Integer;
+            return [store, col, want, integer, holds](int row) {
                 if (store->isNull(row, col)) return false;
                 int len = 0;
                 const char* d = store->rawData(row, col, &len);
-                bool ok2 = false;
-                const double have = QByteArray::fromRawData(d, len).toDouble(&ok2);
-                if (!ok2) return false;
-                return holds(have < want ? -1 : (have > want ? 1 : 0));
+                bool comparable = false;
+                const int c = want.compareCell(QByteArray::fromRawData(d, len), integer, &comparable);
+                return comparable && holds(c);
             };
         }
         if (operand.kind == Tok::String) {

@@ -14,7 +14,8 @@ namespace db {
 //   factor := "not" factor | "(" expr ")" | field op operand
 //   op     := = <> != < > <= >=       operand := number | 'text' | null
 // Field names and keywords ignore letter case. Numbers compare numerically with
-// numeric cells; texts compare exactly. A null cell only equals null.
+// numeric cells (integer columns exactly, as 64-bit integers); texts compare
+// exactly. A null cell only equals null.
 // Throws DbError when the expression does not parse or names a missing field.
 std::function<bool(int)> compileFilter(const QString& expression, const RowStore& store);
 

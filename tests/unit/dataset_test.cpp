@@ -94,3 +94,54 @@ TEST(DatasetFields, ReadByNameWithoutRegardToCase)
     EXPECT_EQ(d.row(4).toInt("meres_id", -1), -1);
     EXPECT_THROW(d.text(0, "nosuch"), db::DbError);
 }
+
+TEST(DatasetState, AFailedSortOrFilterChangesNothing)
+{
+    Dataset d = samples();
+    d.sortBy("mnemonic");
+    d.setFilter("type=11 or type=12");
+    d.setFiltered(true);
+    const QStringList before = column(d, "mnemonic");
+    EXPECT_THROW(d.sortBy("nosuch"), db::DbError);
+    EXPECT_EQ(d.sortField(), QStringLiteral("mnemonic"));
+    EXPECT_EQ(column(d, "mnemonic"), before) << "the order stays";
+    for (const char* bad : {"nosuch=1", "type=", "(type=1"}) {
+        EXPECT_THROW(d.setFilter(QString::fromLatin1(bad)), db::DbError) << bad;
+        EXPECT_EQ(d.filter(), QStringLiteral("type=11 or type=12")) << bad;
+        EXPECT_EQ(column(d, "mnemonic"), before) << bad;
+    }
+}
+
+TEST(DatasetNumbers, IntegerKeysCompareExactlyBeyondTheRangeOfADouble)
+{
+    // 2^53 and its neighbours: as doubles, ...992 and ...993 are the same number
+    const Dataset keys = Dataset::fromRows({"id", "name"}, {
+                                                               {qint64(9007199254740993LL), "odd"},
+                                                               {qint64(9007199254740992LL), "even"},
+                                                               {qint64(-9007199254740993LL), "negative"},
+                                                               {qint64(9223372036854775807LL), "largest"},
+                                                           });
+    const std::vector<std::pair<QString, QStringList>> filters = {
+        {"id=9007199254740992", {"even"}},
+        {"id=9007199254740993", {"odd"}},
+        {"id>9007199254740992", {"odd", "largest"}},
+        {"id<9007199254740992.5", {"even", "negative"}},
+        {"id>=9007199254740992.5", {"odd", "largest"}},
+        {"id<-9007199254740992", {"negative"}},
+        {"id=9223372036854775807", {"largest"}},
+        {"id=9007199254740992.0", {"even"}},
+    };
+    for (const auto& [expr, names] : filters) {
+        Dataset d = keys;
+        d.setFilter(expr);
+        d.setFiltered(true);
+        EXPECT_EQ(column(d, "name"), names) << expr.toStdString();
+    }
+    EXPECT_EQ(keys.locate("id", qint64(9007199254740992LL)), 1);
+    EXPECT_EQ(keys.locate("id", "9007199254740993"), 0);
+    EXPECT_EQ(keys.locate("id", "-9007199254740993"), 2);
+    EXPECT_EQ(keys.locate("id", "9007199254740992.5"), -1);
+    Dataset sorted = keys;
+    sorted.sortBy("id");
+    EXPECT_EQ(column(sorted, "name"), (QStringList{"negative", "even", "odd", "largest"}));
+}
