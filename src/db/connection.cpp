@@ -1,5 +1,6 @@
 #include "db/connection.h"
 
+#include "db/linkcheck.h"
 #include "db/sqltext.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <poll.h>
 
 #include <memory>
+#include <thread>
 
 namespace db {
 namespace {
@@ -65,7 +67,37 @@ QString trimmedMessage(const char* m)
     return QString::fromUtf8(m).trimmed();
 }
 
+DbError lostError(const QString& message, const QString& state = QStringLiteral("08006"))
+{
+    return DbError(message, state, message, {}, true);
+}
+
+// Asks the server to stop what a dropped session may still be running there. libpq
+// opens the request's own connection without any time limit, so it goes from a
+// thread of its own that nobody waits for; it ends once the server answers or the
+// route fails for good.
+void cancelInBackground(PGcancel* cancel)
+{
+    if (!cancel) return;
+    std::thread([cancel] {
+        char error[256];
+        PQcancel(cancel, error, int(sizeof error));
+        PQfreeCancel(cancel);
+    }).detach();
+}
+
+void serveTimersAndPainting()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+}
+
 }  // namespace
+
+struct Connection::Results {
+    std::shared_ptr<PgStore> rows;
+    std::unique_ptr<DbError> error;
+};
 
 Connection::Connection() = default;
 
@@ -80,34 +112,24 @@ QString Connection::connect(const ConnectSettings& s)
 {
     close();
     settings_ = s;
-    const QByteArray host = s.host.toUtf8(), dbname = s.database.toUtf8(), user = s.user.toUtf8(),
-                     password = s.password.toUtf8(), port = QByteArray::number(s.port),
-                     timeout = QByteArray::number(s.connectTimeoutSeconds);
-    std::vector<const char*> keys, values;
-    auto add = [&](const char* k, const QByteArray& v) { keys.push_back(k); values.push_back(v.constData()); };
-    // empty values fall back to libpq's defaults, as an absent setting should
-    if (!host.isEmpty()) add("host", host);
-    if (!dbname.isEmpty()) add("dbname", dbname);
-    if (s.port != 0) add("port", port);
-    add("user", user);
-    add("password", password);
-    add("connect_timeout", timeout);
-    static const QByteArray encoding("UTF8"), app("Saxora"),
-        options("-c standard_conforming_strings=on -c DateStyle=ISO,YMD");
-    add("client_encoding", encoding);
-    add("application_name", app);
-    add("options", options);
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (PQstatus(conn_) != CONNECTION_OK) {
+    if (!openSession()) {
         const QString text = trimmedMessage(PQerrorMessage(conn_));
         PQfinish(conn_);
         conn_ = nullptr;
         return text;
     }
-    PQsetNoticeProcessor(conn_, &Connection::onNotice, this);
     return QStringLiteral("Ok");
+}
+
+bool Connection::openSession()
+{
+    const ConnectionParameters params(settings_, "Saxora");
+    conn_ = PQconnectdbParams(params.keys(), params.values(), 0);
+    if (PQstatus(conn_) != CONNECTION_OK) return false;
+    PQsetNoticeProcessor(conn_, &Connection::onNotice, this);
+    // sending never blocks: what does not fit into the socket at once is sent by the wait
+    PQsetnonblocking(conn_, 1);
+    return true;
 }
 
 void Connection::close()
@@ -116,6 +138,7 @@ void Connection::close()
         PQfinish(conn_);
         conn_ = nullptr;
     }
+    lost_ = inTransaction_ = aborted_ = false;
 }
 
 bool Connection::isOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -124,47 +147,161 @@ void Connection::exec(const QString& sql, const Params& params) { run(sql, param
 
 Dataset Connection::open(const QString& sql, const Params& params) { return run(sql, params, true); }
 
+void Connection::noteLostTransaction()
+{
+    const bool gone = lost_ || (conn_ && PQstatus(conn_) != CONNECTION_OK);
+    if (gone && inTransaction_) {
+        aborted_ = true;
+        abortReason_ = QStringLiteral("the connection to the server was lost");
+    }
+    if (gone) inTransaction_ = false;
+}
+
 void Connection::ensureOpen()
 {
+    if (!conn_ && lost_) {
+        if (!openSession()) {
+            const QString text = trimmedMessage(PQerrorMessage(conn_));
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw lostError(text, QStringLiteral("08001"));
+        }
+        lost_ = false;
+        return;
+    }
     if (!conn_)
         throw DbError(QStringLiteral("no connection to the server"), QStringLiteral("08003"), {}, {}, true);
     if (PQstatus(conn_) != CONNECTION_OK) {
         PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK)
-            throw DbError(trimmedMessage(PQerrorMessage(conn_)), QStringLiteral("08001"), {}, {}, true);
+        if (PQstatus(conn_) != CONNECTION_OK) throw lostError(trimmedMessage(PQerrorMessage(conn_)), QStringLiteral("08001"));
         PQsetNoticeProcessor(conn_, &Connection::onNotice, this);
+        PQsetnonblocking(conn_, 1);
     }
 }
 
-void Connection::waitForResults()
+void Connection::refuseInAbortedTransaction(const QString& text)
+{
+    const QString word = leadingKeyword(text);
+    if (word == QLatin1String("rollback") || word == QLatin1String("abort")) {
+        aborted_ = false;  // the caller ends the transaction: the text runs (the server has none open)
+        return;
+    }
+    if (word == QLatin1String("commit") || word == QLatin1String("end")) {
+        aborted_ = false;
+        throw DbError(QStringLiteral("The transaction was rolled back because %1, so nothing of it was saved.").arg(abortReason_),
+                      QStringLiteral("40000"));
+    }
+    throw DbError(QStringLiteral("The transaction was rolled back because %1; nothing more can run in it "
+                                 "until it is ended with ROLLBACK.").arg(abortReason_),
+                  QStringLiteral("25P02"));
+}
+
+void Connection::waitUntil(const std::function<bool()>& ready)
 {
     // Short statements answer within a millisecond or two; only longer waits hand
     // control to the event loop (painting, timers), never to user input.
     const int fd = PQsocket(conn_);
-    QElapsedTimer clock;
+    QElapsedTimer clock, silence;
     clock.start();
+    silence.start();
     const bool haveApp = QCoreApplication::instance() != nullptr;
-    while (PQisBusy(conn_)) {
-        pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const int flush = PQflush(conn_);
+        if (flush < 0) return;  // the link broke; the results report it
+        if (flush == 0 && ready()) return;
+        pollfd p{fd, short(POLLIN | (flush == 1 ? POLLOUT : 0)), 0};
         const int timeout = clock.elapsed() < 5 || !haveApp ? 5 : 15;
-        const int ready = ::poll(&p, 1, timeout);
-        if (ready > 0 || ready < 0) {
-            if (!PQconsumeInput(conn_)) return;  // the connection broke; PQgetResult reports it
+        if (::poll(&p, 1, timeout) > 0) {
+            // input, or an error or hang-up that reading reports
+            if ((p.revents & ~POLLOUT) && !PQconsumeInput(conn_)) return;  // broken; the results say so
+            silence.restart();
         }
-        if (haveApp && clock.elapsed() >= 5)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (haveApp && clock.elapsed() >= 5) serveTimersAndPainting();
+        if (settings_.silenceCheckMs > 0 && silence.elapsed() >= settings_.silenceCheckMs) {
+            checkSilentLink(silence.elapsed());
+            silence.restart();
+        }
     }
 }
 
-Dataset Connection::run(const QString& sql, const Params& params, bool wantRows)
+void Connection::checkSilentLink(qint64 silentMs)
 {
-    if (busy_)
-        throw DbError(QStringLiteral("Another statement is still running on this connection."));
-    const QString text = bindParams(sql, params);
-    ensureOpen();
-    busy_ = true;
-    struct Clear { bool& b; ~Clear() { b = false; } } clear{busy_};
+    const SessionState state = checkSession(settings_, PQbackendPID(conn_), serveTimersAndPainting);
+    if (state == SessionState::Working || state == SessionState::Unknown) return;
+    // The answer will not come. A session the check found idle has been ended on the
+    // server already; otherwise ask the server to cancel, for when it can be reached.
+    if (state == SessionState::Unreachable) cancelInBackground(PQgetCancel(conn_));
+    PQfinish(conn_);
+    conn_ = nullptr;
+    lost_ = true;
+    const QString why = state == SessionState::Unreachable ? QStringLiteral("the server cannot be reached")
+                                                           : QStringLiteral("the server is no longer working on the statement");
+    throw lostError(QStringLiteral("No answer from the server for %1 seconds and %2: the connection is broken.")
+                        .arg(double(silentMs) / 1000.0, 0, 'f', 1)
+                        .arg(why));
+}
 
+void Connection::refuseCopyIn()
+{
+    waitUntil([this] { return PQputCopyEnd(conn_, "COPY from the client is not supported by this program") != 0; });
+}
+
+void Connection::drainCopyOut()
+{
+    // the rows are read and dropped: the session must leave the COPY state
+    waitUntil([this] {
+        for (;;) {
+            char* row = nullptr;
+            const int got = PQgetCopyData(conn_, &row, 1);
+            if (got > 0) {
+                PQfreemem(row);
+                continue;
+            }
+            return got != 0;  // -1: done, -2: failed (the results say why)
+        }
+    });
+}
+
+Connection::Results Connection::collect()
+{
+    Results out;
+    for (;;) {
+        waitUntil([this] { return !PQisBusy(conn_); });
+        PGresult* r = PQgetResult(conn_);
+        if (!r) break;
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_TUPLES_OK) {
+            out.rows = std::make_shared<PgStore>(r);  // takes the result
+            continue;
+        }
+        if ((st == PGRES_FATAL_ERROR || st == PGRES_NONFATAL_ERROR || st == PGRES_BAD_RESPONSE) && !out.error) {
+            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            out.error = std::make_unique<DbError>(
+                trimmedMessage(PQresultErrorMessage(r)), QString::fromLatin1(state ? state : ""),
+                QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)),
+                QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)));
+        } else if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH) {
+            PQclear(r);
+            if (!out.error)
+                out.error = std::make_unique<DbError>(QStringLiteral("COPY is not supported through this connection."),
+                                                      QStringLiteral("0A000"));
+            if (st == PGRES_COPY_OUT) drainCopyOut();
+            else refuseCopyIn();
+            continue;
+        }
+        PQclear(r);
+    }
+    return out;
+}
+
+void Connection::rollbackAfterFailure()
+{
+    if (!PQsendQuery(conn_, "ROLLBACK")) return;
+    collect();
+}
+
+Dataset Connection::exchange(const QString& text, bool wantRows, bool callerTransaction)
+{
     ++sent_;
     if (trace_) trace_(text);
     const QByteArray utf8 = text.toUtf8();
@@ -172,29 +309,8 @@ Dataset Connection::run(const QString& sql, const Params& params, bool wantRows)
         const bool lost = PQstatus(conn_) != CONNECTION_OK;
         throw DbError(trimmedMessage(PQerrorMessage(conn_)), lost ? QStringLiteral("08006") : QString(), {}, {}, lost);
     }
-    waitForResults();
-
-    std::shared_ptr<PgStore> rows;
-    std::unique_ptr<DbError> error;
-    while (PGresult* r = PQgetResult(conn_)) {
-        const ExecStatusType st = PQresultStatus(r);
-        if (st == PGRES_TUPLES_OK) {
-            rows = std::make_shared<PgStore>(r);  // takes the result
-            continue;
-        }
-        if ((st == PGRES_FATAL_ERROR || st == PGRES_NONFATAL_ERROR || st == PGRES_BAD_RESPONSE) && !error) {
-            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            error = std::make_unique<DbError>(
-                trimmedMessage(PQresultErrorMessage(r)), QString::fromLatin1(state ? state : ""),
-                QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)),
-                QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)));
-        } else if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH) {
-            PQclear(r);
-            if (!error) error = std::make_unique<DbError>(QStringLiteral("COPY is not supported through this connection."));
-            break;
-        }
-        PQclear(r);
-    }
+    Results results = collect();
+    const std::unique_ptr<DbError>& error = results.error;
 
     if (PQstatus(conn_) != CONNECTION_OK) {
         QString message = error ? error->message() : QString();
@@ -209,14 +325,46 @@ Dataset Connection::run(const QString& sql, const Params& params, bool wantRows)
     if (error) {
         if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             // leave no aborted transaction behind: the next statement must work
-            PGresult* r = PQexec(conn_, "ROLLBACK");
-            PQclear(r);
+            rollbackAfterFailure();
+            if (callerTransaction) {
+                aborted_ = true;
+                abortReason_ = QStringLiteral("a statement in it failed");
+            }
         }
+        inTransaction_ = false;
         throw *error;
     }
-    if (wantRows && !rows)
+    inTransaction_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    if (wantRows && !results.rows)
         return Dataset::fromRows({}, {});
-    return rows ? Dataset(rows) : Dataset();
+    return results.rows ? Dataset(results.rows) : Dataset();
+}
+
+Dataset Connection::run(const QString& sql, const Params& params, bool wantRows)
+{
+    if (busy_)
+        throw DbError(QStringLiteral("Another statement is still running on this connection."));
+    const QString text = bindParams(sql, params);
+    lastNotice_.clear();
+    noteLostTransaction();
+    if (aborted_) refuseInAbortedTransaction(text);
+    ensureOpen();
+    busy_ = true;
+    struct Clear { bool& b; ~Clear() { b = false; } } clear{busy_};
+
+    const bool callerTransaction = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    try {
+        return exchange(text, wantRows, callerTransaction);
+    } catch (const DbError& e) {
+        if (e.connectionLost()) {
+            inTransaction_ = false;
+            if (callerTransaction) {
+                aborted_ = true;
+                abortReason_ = QStringLiteral("the connection to the server was lost");
+            }
+        }
+        throw;
+    }
 }
 
 }  // namespace db

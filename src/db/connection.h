@@ -9,8 +9,17 @@
 // the last statement that returns rows gives the dataset.
 //
 // A statement that fails inside an explicit transaction is followed by a rollback,
-// so the session never stays in the aborted state. A lost server is reported; the
-// next statement reconnects.
+// so the session never stays in the aborted state. When that transaction was opened
+// by an earlier text, its caller still believes in the work done so far: until the
+// caller ends it, every statement is refused and a COMMIT throws, so nobody is told
+// that half a transaction was saved. The same holds when the session is lost with a
+// transaction open.
+//
+// A lost server is reported; the next statement reconnects. A link that stops
+// carrying data is found by TCP keepalives and tcp_user_timeout, and, when it still
+// acknowledges without answering, by a check over a short second session once a
+// statement has heard nothing for a while (see linkcheck.h); the waiting statement
+// then fails as a lost connection instead of waiting forever.
 
 #include "db/dataset.h"
 #include "db/error.h"
@@ -30,6 +39,19 @@ struct ConnectSettings {
     QString user;
     QString password;
     int connectTimeoutSeconds = 10;
+    // Dead links. The kernel drops a link whose sent data stays unacknowledged for
+    // tcpUserTimeoutMs, or that is idle and leaves keepaliveCount probes unanswered
+    // (the first after keepaliveIdleSeconds, then every keepaliveIntervalSeconds).
+    // A statement that has heard nothing for silenceCheckMs (0: never) has the
+    // server asked whether it still works on it; that check gives up after
+    // checkTimeoutMs. With these defaults a dead link is reported within about
+    // half a minute.
+    int keepaliveIdleSeconds = 20;
+    int keepaliveIntervalSeconds = 5;
+    int keepaliveCount = 3;
+    int tcpUserTimeoutMs = 30000;
+    int silenceCheckMs = 15000;
+    int checkTimeoutMs = 8000;
 };
 
 class Connection {
@@ -55,17 +77,31 @@ public:
     void setTrace(std::function<void(const QString&)> trace) { trace_ = std::move(trace); }
     // Number of texts sent since the session was created.
     long long statementsSent() const { return sent_; }
-    // The last notice or warning the server sent (e.g. "there is no transaction in progress").
+    // The last notice or warning the server sent during the latest statement
+    // (e.g. "there is no transaction in progress"); empty when it sent none.
     QString lastNotice() const { return lastNotice_; }
+    // true while the caller's transaction has been rolled back behind its back and
+    // the caller has not yet ended it with ROLLBACK or COMMIT
+    bool transactionAborted() const { return aborted_; }
 
     PGconn* handle() const { return conn_; }
     // true while a statement runs (the event loop is then only serving paints and timers)
     bool busy() const { return busy_; }
 
 private:
+    struct Results;
     Dataset run(const QString& sql, const Params& params, bool wantRows);
+    Dataset exchange(const QString& text, bool wantRows, bool callerTransaction);
+    Results collect();
+    void refuseCopyIn();
+    void drainCopyOut();
+    void rollbackAfterFailure();
+    void refuseInAbortedTransaction(const QString& text);
+    void noteLostTransaction();
     void ensureOpen();
-    void waitForResults();
+    bool openSession();
+    void waitUntil(const std::function<bool()>& ready);
+    void checkSilentLink(qint64 silentMs);
     static void onNotice(void* self, const char* message);
 
     PGconn* conn_ = nullptr;
@@ -73,6 +109,10 @@ private:
     std::function<void(const QString&)> trace_;
     long long sent_ = 0;
     bool busy_ = false;
+    bool lost_ = false;           // the session was dropped as dead; the next statement reconnects
+    bool inTransaction_ = false;  // the last text left a transaction of the caller's open
+    bool aborted_ = false;        // that transaction is gone, and the caller has not ended it yet
+    QString abortReason_;
     QString lastNotice_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "session.h"
 #include "support/testdb.h"
 
 #include <QElapsedTimer>
@@ -13,24 +14,7 @@
 
 using namespace testing_support;
 
-namespace {
-
-class Session : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        database = std::make_unique<TestDatabase>();
-        ASSERT_EQ(conn.connect(database->admin()).toStdString(), "Ok");
-        conn.exec(QStringLiteral(
-            // gen_id is the schema's own shared key sequence
-            "create table item (id integer primary key default nextval('gen_id'), name text unique, n double precision, b bytea);"
-            "create table ref (id serial primary key, item_id integer references item(id));"));
-    }
-    std::unique_ptr<TestDatabase> database;
-    db::Connection conn;
-};
-
-}  // namespace
+using db_test::Session;
 
 TEST_F(Session, TypedParametersRoundTripExactly)
 {
@@ -101,23 +85,6 @@ TEST_F(Session, FailuresCarrySqlStateAndTheFullMessage)
         EXPECT_TRUE(e.detail().contains(QStringLiteral("already exists"))) << "DETAIL is kept apart";
         EXPECT_TRUE(e.message().contains(QStringLiteral("DETAIL:"))) << "and in the full message";
     }
-}
-
-TEST_F(Session, AFailureInsideATransactionLeavesTheSessionUsable)
-{
-    conn.exec(QStringLiteral("insert into item (name) values ('taken')"));
-    EXPECT_THROW(conn.exec(QStringLiteral("begin; insert into item (name) values ('new'); insert into item (name) values ('taken');")),
-                 db::DbError);
-    // no "current transaction is aborted": the next statement works and nothing of the failed text stayed
-    EXPECT_EQ(conn.open(QStringLiteral("select count(*) from item")).text(0, 0), QStringLiteral("1"));
-    EXPECT_THROW(conn.exec(QStringLiteral("begin;")); conn.exec(QStringLiteral("select 1/0")), db::DbError);
-    EXPECT_NO_THROW(conn.exec(QStringLiteral("insert into item (name) values ('after')")));
-    db::Connection other;
-    ASSERT_EQ(other.connect(database->admin()).toStdString(), "Ok");
-    EXPECT_EQ(other.open(QStringLiteral("select count(*) from item where name='after'")).text(0, 0), QStringLiteral("1"))
-        << "the insert after the failure committed by itself";
-    // a rollback the caller sends afterwards is harmless
-    EXPECT_NO_THROW(conn.exec(QStringLiteral("rollback;")));
 }
 
 TEST_F(Session, ALostSessionIsReportedAndTheNextStatementReconnects)
@@ -231,4 +198,51 @@ TEST_F(Session, ResultColumnTypesReadAsTheirValues)
     EXPECT_TRUE(d.isNull(0, "z"));
     EXPECT_EQ(d.text(0, "z"), QString());
     EXPECT_EQ(d.text(0, "f"), QStringLiteral("False"));
+}
+
+TEST_F(Session, CopyIsRefusedAndTheSessionStaysUsable)
+{
+    for (const char* sql : {"copy item (name) from stdin", "copy (select generate_series(1, 100000)) to stdout",
+                            "begin; copy item (name) from stdin"}) {
+        try {
+            conn.exec(QString::fromLatin1(sql));
+            ADD_FAILURE() << "COPY passed: " << sql;
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("COPY"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(answer(QStringLiteral("select 41 + 1")), QStringLiteral("42")) << "after " << sql;
+    }
+}
+
+TEST_F(Session, ANoticeBelongsToTheStatementThatDrewIt)
+{
+    conn.exec(QStringLiteral("rollback"));  // no transaction is open: the server warns
+    EXPECT_TRUE(conn.lastNotice().contains(QStringLiteral("there is no transaction in progress"))) << conn.lastNotice().toStdString();
+    conn.exec(QStringLiteral("select 1"));
+    EXPECT_EQ(conn.lastNotice(), QString());
+}
+
+TEST_F(Session, ParametersInsideWhatTheServerReadsAsQuotedStayText)
+{
+    conn.exec(QStringLiteral("insert into item (name) values ('kept')"));
+    // each value would end the quote it sits in and run as SQL if it were bound there
+    struct Case { QString sql; QString payload; QString shown; };
+    const std::vector<Case> cases = {
+        {"select $x1$:v$x1$ as t", "$x1$ as t; delete from item; select $x1$", ":v"},
+        {"select $_2$ :v $_2$ as t", "$_2$ as t; delete from item; select $_2$", " :v "},
+        {"select name'a\\' as m, ':v' as t", " as t; delete from item; select ", ":v"},
+        {"select 1 as n -- note\r, ' \n:v ' as t", " as t; delete from item; select ", " \n:v "},
+    };
+    for (const auto& c : cases) {
+        const db::Dataset d = [&] {
+            try {
+                return conn.open(c.sql, {{"v", c.payload}});
+            } catch (const db::DbError& e) {
+                ADD_FAILURE() << c.sql.toStdString() << ": " << e.message().toStdString();
+                return db::Dataset();
+            }
+        }();
+        EXPECT_EQ(d.columnCount() > 0 ? d.text(0, "t") : QString(), c.shown) << c.sql.toStdString();
+        EXPECT_EQ(seen(QStringLiteral("select count(*) from item")), QStringLiteral("1")) << c.sql.toStdString();
+    }
 }
