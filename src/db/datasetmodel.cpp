@@ -6,12 +6,33 @@ namespace db {
 
 DatasetModel::DatasetModel(Query* query, QObject* parent) : QAbstractTableModel(parent), query_(query)
 {
-    connect(query_, &Query::reset, this, [this] {
-        beginResetModel();
-        rebuild();
-        endResetModel();
-    });
+    if (query_) {
+        // views read the old rows until the reset begins and the new ones after it ends
+        connect(query_, &Query::aboutToReset, this, [this] {
+            if (!resetting_) beginResetModel();
+            resetting_ = true;
+        });
+        connect(query_, &Query::reset, this, [this] {
+            if (!resetting_) beginResetModel();  // a model made while the change was under way
+            rebuild();
+            resetting_ = false;
+            endResetModel();
+        });
+        // a query that goes leaves an empty grid, not dangling rows
+        connect(query_, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            shown_.clear();
+            shownSpec_.clear();
+            endResetModel();
+        });
+    }
     rebuild();
+}
+
+const Dataset& DatasetModel::rows() const
+{
+    static const Dataset none;
+    return query_ ? query_->data() : none;
 }
 
 void DatasetModel::setColumns(std::vector<GridColumn> columns)
@@ -55,7 +76,7 @@ void DatasetModel::rebuild()
 {
     shown_.clear();
     shownSpec_.clear();
-    const Dataset& d = query_->data();
+    const Dataset& d = rows();
     if (columns_.empty()) {
         for (int c = 0; c < d.columnCount(); ++c) {
             shown_.push_back(c);
@@ -74,7 +95,8 @@ QString DatasetModel::fieldAt(int column) const
 {
     if (column < 0 || size_t(column) >= shown_.size()) return {};
     if (shownSpec_[size_t(column)] >= 0) return columns_[size_t(shownSpec_[size_t(column)])].field;
-    return query_->data().columnName(shown_[size_t(column)]);
+    const int c = shown_[size_t(column)];
+    return c >= 0 && c < rows().columnCount() ? rows().columnName(c) : QString();
 }
 
 int DatasetModel::columnOf(const QString& field) const
@@ -92,7 +114,7 @@ int DatasetModel::widthAt(int column) const
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : query_->data().rowCount();
+    return parent.isValid() ? 0 : rows().rowCount();
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const
@@ -102,10 +124,10 @@ int DatasetModel::columnCount(const QModelIndex& parent) const
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid()) return {};
+    if (!index.isValid() || size_t(index.column()) >= shown_.size()) return {};
     const int col = shown_[size_t(index.column())];
-    if (col < 0) return {};
-    const Dataset& d = query_->data();
+    const Dataset& d = rows();
+    if (col < 0 || col >= d.columnCount() || index.row() >= d.rowCount()) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return d.text(index.row(), col);
     if (role == Qt::TextAlignmentRole) {

@@ -1,6 +1,7 @@
 #pragma once
 // A Qt table model over a query's rows, with per-column caption, width and
-// visibility, as the grids of the windows show them.
+// visibility, as the grids of the windows show them. Without a query (or once it
+// is gone) the model is empty.
 
 #include "db/query.h"
 
@@ -46,12 +47,14 @@ public:
 
 private:
     void rebuild();
+    const Dataset& rows() const;
 
     QPointer<Query> query_;
     std::vector<GridColumn> columns_;
     std::vector<int> shown_;      // model column -> dataset column (-1: field missing)
     std::vector<int> shownSpec_;  // model column -> index in columns_ (-1 when unspecified)
     QString bold_;
+    bool resetting_ = false;
 };
 
 }  // namespace db

@@ -11,15 +11,21 @@ void Query::setParam(const QString& name, const Value& v)
     params_.emplace_back(name, v);
 }
 
-void Query::adopt(Dataset d)
+Dataset Query::arranged(Dataset d) const
 {
-    data_ = std::move(d);
-    if (!sortField_.isEmpty() && data_.hasColumn(sortField_))
-        data_.sortBy(sortField_);
+    if (!sortField_.isEmpty() && d.hasColumn(sortField_))
+        d.sortBy(sortField_);
     if (!filter_.isEmpty()) {
-        data_.setFilter(filter_);
-        data_.setFiltered(filtered_);
+        d.setFilter(filter_);
+        d.setFiltered(filtered_);
     }
+    return d;
+}
+
+void Query::replaceData(Dataset d)
+{
+    emit aboutToReset();
+    data_ = std::move(d);
     emit reset();
 }
 
@@ -28,8 +34,16 @@ void Query::open()
     if (!conn_) throw DbError(QStringLiteral("no connection to the server"), QStringLiteral("08003"), {}, {}, true);
     try {
         Dataset d = conn_->open(sql_, params_);
+        try {
+            d = arranged(std::move(d));
+        } catch (const DbError&) {
+            // the kept filter names a field these rows lack: it goes, or no open would work again
+            filter_.clear();
+            filtered_ = false;
+            throw;
+        }
         active_ = true;
-        adopt(std::move(d));
+        replaceData(std::move(d));
     } catch (...) {
         close();
         throw;
@@ -60,25 +74,34 @@ void Query::close()
 {
     const bool had = active_ || !data_.isEmpty();
     active_ = false;
-    data_ = Dataset();
-    if (had) emit reset();
+    if (had) replaceData(Dataset());
+    else data_ = Dataset();
 }
+
+// Each change below is made on a copy first (copies share the rows), so that a
+// field or expression that does not fit throws before anything has changed.
 
 void Query::setSortField(const QString& field)
 {
-    sortField_ = field;
     if (data_.columnCount() > 0 && (field.isEmpty() || data_.hasColumn(field))) {
-        data_.sortBy(field);
-        emit reset();
+        Dataset d = data_;
+        d.sortBy(field);
+        sortField_ = field;
+        replaceData(std::move(d));
+    } else {
+        sortField_ = field;  // applied when rows with that field arrive
     }
 }
 
 void Query::setFilter(const QString& expression)
 {
-    filter_ = expression;
     if (data_.columnCount() > 0) {
-        data_.setFilter(expression);
-        emit reset();
+        Dataset d = data_;
+        d.setFilter(expression);
+        filter_ = expression;
+        replaceData(std::move(d));
+    } else {
+        filter_ = expression;
     }
 }
 
@@ -86,19 +109,25 @@ void Query::setFiltered(bool on)
 {
     filtered_ = on;
     if (data_.columnCount() > 0) {
-        data_.setFiltered(on);
-        emit reset();
+        Dataset d = data_;
+        d.setFiltered(on);
+        replaceData(std::move(d));
     }
 }
 
 void Query::applyFilter(const QString& expression)
 {
-    filter_ = expression;
-    filtered_ = !expression.trimmed().isEmpty();
+    const bool on = !expression.trimmed().isEmpty();
     if (data_.columnCount() > 0) {
-        data_.setFilter(expression);
-        data_.setFiltered(filtered_);
-        emit reset();
+        Dataset d = data_;
+        d.setFilter(expression);
+        d.setFiltered(on);
+        filter_ = expression;
+        filtered_ = on;
+        replaceData(std::move(d));
+    } else {
+        filter_ = expression;
+        filtered_ = on;
     }
 }
 

@@ -25,7 +25,8 @@ public:
 
     // Runs the statement and keeps its rows; the sort field and filter are applied
     // again. On failure the previous rows are dropped (the grid shows none) and
-    // DbError is thrown.
+    // DbError is thrown; a kept filter that does not fit the new rows is dropped
+    // with them, so that the next open works.
     void open();
     void open(const QString& sql, const Params& params = {});
     // Runs the statement without keeping rows.
@@ -46,6 +47,7 @@ public:
     // Client-side sort that later opens keep; an empty name restores server order.
     void setSortField(const QString& field);
     const QString& sortField() const { return sortField_; }
+    // A filter that does not fit the rows held now throws DbError and changes nothing.
     void setFilter(const QString& expression);
     const QString& filter() const { return filter_; }
     void setFiltered(bool on);
@@ -56,11 +58,15 @@ public:
     int locate(const QString& field, const QVariant& value) const { return data_.locate(field, value); }
 
 signals:
-    // the rows, their order or the filter changed
+    // the rows, their order or the filter are about to change (the old ones are
+    // still readable), and have changed
+    void aboutToReset();
     void reset();
 
 private:
-    void adopt(Dataset d);
+    // the rows as they will be shown: sorted by the kept field and filtered
+    Dataset arranged(Dataset d) const;
+    void replaceData(Dataset d);
 
     Connection* conn_;
     QString sql_;
