@@ -47,23 +47,30 @@ QString Tdm::accountPassword() { return QStringLiteral(SAXORA_DB_PASSWORD); }
 
 QString Tdm::kapcskiep() { return kapcskiep(QStringLiteral("connection.ini")); }
 
-bool Tdm::readConnectionIni(const QString& iniPath, db::ConnectSettings& s)
+QString Tdm::readConnectionIni(const QString& iniPath, db::ConnectSettings& s)
 {
     IniFile ini;
-    if (!QFileInfo(iniPath).isFile() || !ini.load(iniPath)) return false;
-    s.host = ini.readString(QStringLiteral("DataBase"), QStringLiteral("host"));
-    s.database = ini.readString(QStringLiteral("DataBase"), QStringLiteral("databasename"));
-    s.port = ini.readInteger(QStringLiteral("DataBase"), QStringLiteral("port"), 0);
+    if (!QFileInfo(iniPath).isFile() || !ini.load(iniPath)) return msg::iniMissing;
+    const QString section = QStringLiteral("DataBase");
+    if (!ini.hasSection(section)) return msg::iniSectionMissing;
+    QStringList missing;
+    for (const char* key : {"host", "databasename"})
+        if (!ini.hasKey(section, QLatin1String(key))) missing << QLatin1String(key);
+    if (!missing.isEmpty()) return msg::iniKeysMissing.arg(missing.join(QStringLiteral(", ")));
+    s.host = ini.readString(section, QStringLiteral("host"));
+    s.database = ini.readString(section, QStringLiteral("databasename"));
+    s.port = ini.readInteger(section, QStringLiteral("port"), 0);
     s.user = accountName();
     s.password = accountPassword();
-    return true;
+    return QStringLiteral("Ok");
 }
 
 QString Tdm::kapcskiep(const QString& iniPath)
 {
     conn_.close();
     db::ConnectSettings s;
-    if (!readConnectionIni(iniPath, s)) return msg::iniMissing;
+    const QString read = readConnectionIni(iniPath, s);
+    if (read != QLatin1String("Ok")) return read;
     return conn_.connect(s);
 }
 

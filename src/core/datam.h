@@ -34,8 +34,10 @@ public:
     // connects: "Ok", or the failure text.
     QString kapcskiep();
     QString kapcskiep(const QString& iniPath);
-    // the settings of a connection.ini; false when the file is missing
-    static bool readConnectionIni(const QString& iniPath, db::ConnectSettings& out);
+    // The settings of a connection.ini: "Ok", or what is wrong (the file is missing,
+    // or it lacks the DataBase section or its host or databasename key: then nothing
+    // may be connected, least of all the client library's default server).
+    static QString readConnectionIni(const QString& iniPath, db::ConnectSettings& out);
     // the fixed account of the program (build-time settings)
     static QString accountName();
     static QString accountPassword();

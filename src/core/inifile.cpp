@@ -1,6 +1,7 @@
 #include "core/inifile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace core {
 
@@ -13,26 +14,48 @@ bool IniFile::load(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.readAll();
+    parse(decodeIniText(f.readAll()));
+    return true;
+}
+
+QString decodeIniText(const QByteArray& bytes)
+{
+    // What a Windows editor saves as "Unicode" is UTF-16, usually with a byte-order
+    // mark; read byte by byte it would hold no section at all.
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decode(*marked);
+        return decode(bytes);
+    }
+    // no text file holds NUL characters: without its mark, UTF-16 shows by them
+    if (bytes.size() >= 2 && bytes.contains('\0')) {
+        QStringDecoder decode(bytes[1] == '\0' ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return decode(bytes);
+    }
     // settings files are usually plain ASCII; accept UTF-8 and fall back to Latin-1
     QString text = QString::fromUtf8(bytes);
     if (text.contains(QChar::ReplacementCharacter)) text = QString::fromLatin1(bytes);
-    parse(text);
-    return true;
+    return text;
 }
 
 void IniFile::parse(const QString& text)
 {
     values_.clear();
+    sections_.clear();
     QString section;
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
         const QString t = line.trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) continue;
-        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-            section = t.mid(1, t.size() - 2);
-            continue;
+        if (t.startsWith(QLatin1Char('['))) {
+            // "[DataBase]", also with a comment after it: "[DataBase] ; the museum's server"
+            const qsizetype close = t.indexOf(QLatin1Char(']'));
+            const QString rest = close < 0 ? QString() : t.mid(close + 1).trimmed();
+            if (close > 0 && (rest.isEmpty() || rest.startsWith(QLatin1Char(';')) || rest.startsWith(QLatin1Char('#')))) {
+                section = t.mid(1, close - 1);
+                sections_.insert(section.trimmed().toLower());
+                continue;
+            }
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0) continue;
@@ -40,6 +63,11 @@ void IniFile::parse(const QString& text)
         // as Windows does, blanks around the value are not part of it; the first occurrence wins
         if (!values_.contains(k)) values_.insert(k, line.mid(eq + 1).trimmed());
     }
+}
+
+bool IniFile::hasSection(const QString& section) const
+{
+    return sections_.contains(section.trimmed().toLower());
 }
 
 bool IniFile::hasKey(const QString& section, const QString& key) const

@@ -45,6 +45,9 @@ inline const QString titleEmpty = QStringLiteral("The field 'Title' is empty!");
 inline const QString lastNameEmpty = QStringLiteral("The field 'Last name' is empty!");
 inline const QString passwordsDiffer = QStringLiteral("The two new  passwords are not equable!");
 inline const QString iniMissing = QStringLiteral("Can't find the connection. ini file!");
+// a connection.ini that does not say where to connect (%1: the missing keys)
+inline const QString iniSectionMissing = QStringLiteral("The connection.ini file has no [DataBase] section!");
+inline const QString iniKeysMissing = QStringLiteral("The [DataBase] section of connection.ini lacks: %1!");
 inline const QString wrongLogin = QStringLiteral("The user name or the password is wrong, or doesn't exist!");
 inline const QString noRight = QStringLiteral("You don't have the right to this procedure!");
 inline const QString updateReplaceFailed = QStringLiteral("Hiba az Update során: az ideiglenes fájl nem tudta felülírni az indítófájlt!");

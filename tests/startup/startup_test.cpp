@@ -59,6 +59,13 @@ Seen startIn(const QString& folder)
     return seen;
 }
 
+// writes connection.ini with these bytes into the folder
+bool writeIni(const QString& folder, const QByteArray& bytes)
+{
+    QFile f(QDir(folder).filePath("connection.ini"));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 }  // namespace
 
 TEST(StartUp, WithoutConnectionIniTheWarningIsShownAndTheProgramEnds)
@@ -76,10 +83,7 @@ TEST(StartUp, AnIniBesideTheExecutableDoesNotCountOnlyTheCurrentFolder)
 {
     core::Tdm dm;
     QTemporaryDir exeDir, cwd;
-    QFile f(QDir(exeDir.path()).filePath("connection.ini"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[DataBase]\nhost=127.0.0.1\n");
-    f.close();
+    ASSERT_TRUE(writeIni(exeDir.path(), "[DataBase]\nhost=127.0.0.1\n"));
     EXPECT_EQ(startIn(cwd.path()).text, msg::iniMissing);
 }
 
@@ -87,24 +91,21 @@ TEST(StartUp, AnUnreachableServerShowsTheClientLibraryTextAndEnds)
 {
     core::Tdm dm;
     QTemporaryDir dir;
-    QFile f(QDir(dir.path()).filePath("connection.ini"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[DATABASE]\r\nHost=127.0.0.1\r\nDataBaseName=saxora\r\nPORT=1\r\n");
-    f.close();
+    ASSERT_TRUE(writeIni(dir.path(), "[DATABASE]\r\nHost=127.0.0.1\r\nDataBaseName=saxora\r\nPORT=1\r\n"));
     const Seen s = startIn(dir.path());
     EXPECT_EQ(s.caption, QStringLiteral("Warning"));
     EXPECT_TRUE(s.text.contains(QStringLiteral("Connection refused"))) << s.text.toStdString();
     EXPECT_TRUE(s.text.contains(QStringLiteral("port 1"))) << "the library's own text, unchanged";
 }
 
-TEST(StartUp, AReachableServerKeepsTheLoginWindowOpen)
+namespace {
+
+// Runs the message loop in the folder and reports whether the login window stayed
+// open for the user (it is closed after a moment then).
+bool loginWaitsIn(const QString& folder)
 {
-    testing_support::TestDatabase database;
-    core::Tdm dm;
-    QTemporaryDir dir;
-    database.writeIni(dir.path());
     const QString before = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(folder);
     core::Tlogin login;
     bool stillOpen = false;
     QTimer::singleShot(300, [&] {
@@ -114,8 +115,47 @@ TEST(StartUp, AReachableServerKeepsTheLoginWindowOpen)
     QTimer::singleShot(15000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(core::runMessageLoop(*qApp, &login), 0);
     QDir::setCurrent(before);
+    return stillOpen;
+}
+
+}  // namespace
+
+TEST(StartUp, AReachableServerKeepsTheLoginWindowOpen)
+{
+    testing_support::TestDatabase database;
+    core::Tdm dm;
+    QTemporaryDir dir;
+    database.writeIni(dir.path());
+    EXPECT_TRUE(loginWaitsIn(dir.path())) << "the login window waits for the user";
     EXPECT_EQ(dm.connect_result, QStringLiteral("Ok"));
-    EXPECT_TRUE(stillOpen) << "the login window waits for the user";
+}
+
+TEST(StartUp, AConnectionIniSavedAsUnicodeConnects)
+{
+    testing_support::TestDatabase database;
+    core::Tdm dm;
+    QTemporaryDir dir;
+    const db::ConnectSettings s = database.program();
+    const QString text = QStringLiteral("; written by Notepad as \"Unicode\"\r\n[DataBase] ; the test server\r\nhost=%1\r\n"
+                                        "databasename=%2\r\nport=%3\r\n").arg(s.host, s.database).arg(s.port);
+    // UTF-16, little-endian, after its byte-order mark
+    ASSERT_TRUE(writeIni(dir.path(), "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)));
+    EXPECT_TRUE(loginWaitsIn(dir.path()));
+    ASSERT_EQ(dm.connect_result, QStringLiteral("Ok"));
+    EXPECT_EQ(dm.conn().open(QStringLiteral("select current_database()")).text(0, 0), database.name())
+        << "connected to the server the file names, not to the client library's default";
+}
+
+TEST(StartUp, AConnectionIniThatDoesNotSayWhereToConnectIsReportedAndTheProgramEnds)
+{
+    core::Tdm dm;
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeIni(dir.path(), "[Server]\r\nhost=127.0.0.1\r\ndatabasename=saxora\r\n"));
+    const Seen s = startIn(dir.path());
+    EXPECT_EQ(s.caption, QStringLiteral("Warning"));
+    EXPECT_EQ(s.text, msg::iniSectionMissing);
+    EXPECT_EQ(dm.connect_result, msg::iniSectionMissing);
+    EXPECT_FALSE(dm.conn().isOpen()) << "nothing was connected, least of all the library's default server";
 }
 
 TEST(StartUp, ARequestedRestartStartsTheExecutableOnceAfterTheLoop)

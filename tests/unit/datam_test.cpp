@@ -113,6 +113,32 @@ TEST(Csakszam, LetsThroughDigitsOneFullStopOneMinusAndBackspace)
             << c.text.toStdString() << " + " << QString(c.key).toStdString();
 }
 
+namespace {
+
+QString writeIni(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath("connection.ini");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << path.toStdString();
+    f.write(bytes);
+    return path;
+}
+
+// the text as a Windows editor saves it as "Unicode" (UTF-16, little-endian) or
+// "Unicode big endian", with the byte-order mark first
+QByteArray utf16(const QString& text, bool littleEndian)
+{
+    QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+        out += littleEndian ? lo : hi;
+        out += littleEndian ? hi : lo;
+    }
+    return out;
+}
+
+}  // namespace
+
 TEST(ConnectionIni, ReadsSectionAndKeysWithoutRegardToCase)
 {
     struct Case { const char* text; QString host, db; int port; };
@@ -122,21 +148,55 @@ TEST(ConnectionIni, ReadsSectionAndKeysWithoutRegardToCase)
         {"[DataBase]\nhost=h\ndatabasename=d\n", "h", "d", 0},                 // no port: library default
         {"[DataBase]\nhost=h\ndatabasename=d\nport=fifty\n", "h", "d", 0},     // not a number reads as 0
         {"[Other]\nhost=x\n[DataBase]\nhost = spaced \ndatabasename=d\n", "spaced", "d", 0},
-        {"; comment\n[DataBase]\n", "", "", 0},
+        {"; comment\n[DataBase]\nhost=\ndatabasename=\n", "", "", 0},           // empty values are the file's own choice
+        {"[DataBase] ; the museum's server\nhost=h\ndatabasename=d\n", "h", "d", 0},
+        {"[DataBase]\t# moved in 2024\r\nhost=h\r\ndatabasename=d\r\n", "h", "d", 0},
+        {"\xEF\xBB\xBF[DataBase]\r\nhost=h\r\ndatabasename=d\r\n", "h", "d", 0},  // UTF-8 with its mark
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
-        const QString path = dir.filePath("connection.ini");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.text);
-        f.close();
+        const QString path = writeIni(dir, c.text);
         db::ConnectSettings s;
-        ASSERT_TRUE(Tdm::readConnectionIni(path, s));
+        ASSERT_EQ(Tdm::readConnectionIni(path, s), QStringLiteral("Ok")) << c.text;
         EXPECT_EQ(s.host, c.host) << c.text;
         EXPECT_EQ(s.database, c.db) << c.text;
         EXPECT_EQ(s.port, c.port) << c.text;
         EXPECT_EQ(s.user, Tdm::accountName()) << "the account is fixed, whatever the file says";
+    }
+}
+
+TEST(ConnectionIni, ReadsTheUnicodeAWindowsEditorSaves)
+{
+    const QString text = QStringLiteral("[DataBase]\r\nhost=szerver.múzeum.hu\r\ndatabasename=Kőzetek\r\nport=5433\r\n");
+    QTemporaryDir dir;
+    for (const QByteArray& bytes : {utf16(text, true), utf16(text, false), utf16(text, true).mid(2), utf16(text, false).mid(2)}) {
+        const QString path = writeIni(dir, bytes);
+        db::ConnectSettings s;
+        ASSERT_EQ(Tdm::readConnectionIni(path, s), QStringLiteral("Ok")) << bytes.toHex().left(8).toStdString();
+        EXPECT_EQ(s.host, QStringLiteral("szerver.múzeum.hu"));
+        EXPECT_EQ(s.database, QStringLiteral("Kőzetek"));
+        EXPECT_EQ(s.port, 5433);
+    }
+}
+
+TEST(ConnectionIni, AFileThatDoesNotSayWhereToConnectIsReportedAndNothingIsConnected)
+{
+    struct Case { QByteArray bytes; QString message; };
+    const std::vector<Case> cases = {
+        {"", msg::iniSectionMissing},
+        {"[Server]\nhost=h\ndatabasename=d\n", msg::iniSectionMissing},
+        {"host=h\ndatabasename=d\n", msg::iniSectionMissing},
+        {"[DataBase\nhost=h\ndatabasename=d\n", msg::iniSectionMissing},
+        {"[DataBase]\nport=5432\n", msg::iniKeysMissing.arg("host, databasename")},
+        {"[DataBase]\nhost=h\n[Other]\ndatabasename=d\n", msg::iniKeysMissing.arg("databasename")},
+        {"[DataBase]\ndatabasename=d\n", msg::iniKeysMissing.arg("host")},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = writeIni(dir, c.bytes);
+        Tdm dm;
+        EXPECT_EQ(dm.kapcskiep(path), c.message) << c.bytes.toStdString();
+        EXPECT_FALSE(dm.conn().isOpen()) << c.bytes.toStdString();
     }
 }
 
