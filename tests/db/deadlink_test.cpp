@@ -119,10 +119,16 @@ TEST_F(DeadLink, TheStaleSessionIsEndedOnTheServerAndTheCallersTransactionIsNotC
 
 TEST_F(DeadLink, ALongStatementOnAWorkingLinkIsNotTakenForADeadOne)
 {
+    // checked every half second; a check may take its time on a busy machine
+    db::ConnectSettings s = throughProxy();
+    s.checkTimeoutMs = 4000;
+    ASSERT_EQ(conn.connect(s).toStdString(), "Ok");
     QElapsedTimer clock;
     clock.start();
+    const int linksBefore = proxy->linksOpened();
     EXPECT_EQ(conn.open(QStringLiteral("select pg_sleep(2), 'finished'")).text(0, 1), QStringLiteral("finished"));
     EXPECT_GE(clock.elapsed(), 2000);
+    EXPECT_GE(proxy->linksOpened() - linksBefore, 2) << "the silent statement was checked on the way";
 }
 
 TEST(SessionSocket, CarriesKeepalivesAndAUserTimeoutByDefault)

@@ -98,6 +98,7 @@ void StallProxy::accept()
         return;
     }
     links_.push_back({client, server, stallNew_});
+    ++opened_;
 }
 
 bool StallProxy::relay(int from, int to)

@@ -5,6 +5,7 @@
 // arrives, and no link is reset or closed.
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -21,6 +22,8 @@ public:
     StallProxy& operator=(const StallProxy&) = delete;
 
     int port() const { return port_; }
+    // links opened through the relay so far
+    int linksOpened() const { return opened_; }
     // The links open now, and those opened from now on, carry nothing.
     void stallAll();
     // The links open now carry nothing; new ones are relayed.
@@ -45,6 +48,7 @@ private:
     unsigned targetAddress_ = 0;  // network byte order
     int targetPort_ = 0;
     bool stallNew_ = false;
+    std::atomic<int> opened_{0};
     std::vector<Link> links_;  // the relay thread's own
 
     std::mutex mutex_;
