@@ -4,8 +4,10 @@
 #include "core/forms.h"
 #include "core/modal.h"
 #include "core/openers.h"
+#include "reference/forms_artefacts.h"
 #include "reference/forms_geology.h"
 #include "reference/forms_people.h"
+#include "reference/forms_places.h"
 #include "reference/mgradetorzs.h"
 #include "reference/refedit.h"
 #include "reference/reflist.h"
@@ -72,6 +74,8 @@ void createForms()
     createPair(quantityNames());
     createPair(mgradeList());
     createPeopleForms();
+    createPlacesForms();
+    createArtefactForms();
     createGeologyForms();
 }
 
