@@ -11,6 +11,7 @@
 #include "core/pwait_procf.h"
 #include "db/sqltext.h"
 #include "reference/alt_loc.h"
+#include "reference/countrycity.h"
 #include "reference/formrow.h"
 #include "reference/ownerrights.h"
 #include "reference/pickfield.h"

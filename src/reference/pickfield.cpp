@@ -1,6 +1,5 @@
 #include "reference/pickfield.h"
 
-#include "core/datam.h"
 #include "core/gradbtn.h"
 
 #include <QHBoxLayout>
@@ -42,26 +41,6 @@ void PickField::setName(const QString& name)
 {
     name_->setText(name);
     name_->setCursorPosition(0);
-}
-
-void pickCountry(PickField* field)
-{
-    core::Tdm& dm = core::dm();
-    const int id = dm.orszagtorzs(field->id().trimmed().toInt());
-    field->set(QString::number(id), dm.orszagnev(id));
-}
-
-void pickCity(PickField* field)
-{
-    core::Tdm& dm = core::dm();
-    const int id = dm.varostorzs(field->id().trimmed().toInt());
-    field->set(QString::number(id), dm.varosnev(id));
-}
-
-void clearToZero(PickField* field)
-{
-    if (!core::dm().jogell(QStringLiteral("D"))) return;
-    field->set(QStringLiteral("0"), QString());
 }
 
 }  // namespace reference

@@ -43,12 +43,4 @@ private:
     core::GradBtn* clear_;
 };
 
-// The country and city of an address (people, institutions): the picker with the
-// hidden key as an integer, the key written back, its name looked up. A cancelled
-// pick hands back the same key, so the fields are rewritten with their old values.
-void pickCountry(PickField* field);
-void pickCity(PickField* field);
-// clearing needs right D: the key becomes "0", the name empty
-void clearToZero(PickField* field);
-
 }  // namespace reference

@@ -10,6 +10,7 @@
 #include "core/pwait_procf.h"
 #include "core/pwaitform.h"
 #include "db/sqltext.h"
+#include "reference/countrycity.h"
 #include "reference/elerhetomod.h"
 #include "reference/formrow.h"
 #include "reference/ownerrights.h"

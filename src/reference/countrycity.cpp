@@ -1,0 +1,28 @@
+#include "reference/countrycity.h"
+
+#include "core/datam.h"
+#include "reference/pickfield.h"
+
+namespace reference {
+
+void pickCountry(PickField* field)
+{
+    core::Tdm& dm = core::dm();
+    const int id = dm.orszagtorzs(field->id().trimmed().toInt());
+    field->set(QString::number(id), dm.orszagnev(id));
+}
+
+void pickCity(PickField* field)
+{
+    core::Tdm& dm = core::dm();
+    const int id = dm.varostorzs(field->id().trimmed().toInt());
+    field->set(QString::number(id), dm.varosnev(id));
+}
+
+void clearToZero(PickField* field)
+{
+    if (!core::dm().jogell(QStringLiteral("D"))) return;
+    field->set(QStringLiteral("0"), QString());
+}
+
+}  // namespace reference
