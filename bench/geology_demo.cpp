@@ -9,14 +9,14 @@
 
 #include "session.h"
 
+#include "controls/searchtree.h"
 #include "core/datam.h"
 #include "core/forms.h"
 #include "core/openers.h"
 #include "core/startup.h"
-#include "reference/recordeditor.h"
-#include "reference/searchtree.h"
-#include "reference/treewindow.h"
 #include "reference/forms_reference.h"
+#include "reference/recordeditor.h"
+#include "reference/treewindow.h"
 
 #include <QApplication>
 #include <QDialog>

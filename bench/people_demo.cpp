@@ -13,6 +13,8 @@
 
 #include "session.h"
 
+#include "controls/searchtree.h"
+#include "controls/shapetabs.h"
 #include "core/datam.h"
 #include "core/forms.h"
 #include "core/gradbtn.h"
@@ -22,8 +24,6 @@
 #include "reference/labormod.h"
 #include "reference/loc_fa_f.h"
 #include "reference/localitymod.h"
-#include "reference/searchtree.h"
-#include "reference/shapetabs.h"
 #include "reference/szemelymod.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "reference/altname.h"
 
+#include "controls/formrow.h"
 #include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
-#include "reference/formrow.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

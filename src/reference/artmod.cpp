@@ -2,11 +2,13 @@
 
 #include "controls/csakszamedit.h"
 #include "controls/dbgrid.h"
+#include "controls/formrow.h"
+#include "controls/pickfield.h"
 #include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dates.h"
-#include "core/forms.h"
 #include "core/dialogbuttons.h"
+#include "core/forms.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
@@ -14,9 +16,7 @@
 #include "core/pwait_procf.h"
 #include "reference/alt_art.h"
 #include "reference/artsql.h"
-#include "reference/formrow.h"
 #include "reference/ownerrights.h"
-#include "reference/pickfield.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "reference/countrycity.h"
 
+#include "controls/pickfield.h"
 #include "core/datam.h"
-#include "reference/pickfield.h"
 
 namespace reference {
 

@@ -1,5 +1,6 @@
 #include "reference/elerhetomod.h"
 
+#include "controls/formrow.h"
 #include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
@@ -7,7 +8,6 @@
 #include "core/messages.h"
 #include "core/pwaitform.h"
 #include "db/sqltext.h"
-#include "reference/formrow.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,17 +1,17 @@
 #include "reference/geo_un_f.h"
 
 #include "controls/dbgrid.h"
+#include "controls/formrow.h"
+#include "controls/searchbar.h"
+#include "controls/searchtree.h"
 #include "core/datam.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/pwait_procf.h"
-#include "reference/formrow.h"
+#include "db/sqltext.h"
 #include "reference/geo_un_mod.h"
 #include "reference/geosql.h"
-#include "db/sqltext.h"
-#include "reference/searchbar.h"
-#include "reference/searchtree.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 // One window configured by its role: the searchable tree and, beside it, the
 // read-only details of the selected unit with its metamorphic ages.
 
+#include "controls/detailfields.h"
 #include "db/query.h"
-#include "reference/detailfields.h"
 #include "reference/treewindow.h"
 
 class QLineEdit;

@@ -1,5 +1,6 @@
 #include "reference/kor_f.h"
 
+#include "controls/searchtree.h"
 #include "core/datam.h"
 #include "core/messages.h"
 #include "core/modal.h"
@@ -7,7 +8,6 @@
 #include "db/sqltext.h"
 #include "reference/geosql.h"
 #include "reference/kormod.h"
-#include "reference/searchtree.h"
 
 #include <optional>
 

@@ -1,16 +1,16 @@
 #include "reference/kormod.h"
 
 #include "controls/csakszamedit.h"
+#include "controls/formrow.h"
+#include "controls/pickfield.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/pwaitform.h"
 #include "db/sqltext.h"
-#include "reference/formrow.h"
 #include "reference/geosql.h"
 #include "reference/numcheck.h"
-#include "reference/pickfield.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

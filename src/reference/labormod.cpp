@@ -1,6 +1,8 @@
 #include "reference/labormod.h"
 
 #include "controls/dbgrid.h"
+#include "controls/formrow.h"
+#include "controls/pickfield.h"
 #include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
@@ -11,9 +13,7 @@
 #include "core/pwaitform.h"
 #include "db/sqltext.h"
 #include "reference/countrycity.h"
-#include "reference/formrow.h"
 #include "reference/ownerrights.h"
-#include "reference/pickfield.h"
 #include "reference/szemelymod.h"
 
 #include <QFormLayout>

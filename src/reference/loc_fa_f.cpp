@@ -1,15 +1,15 @@
 #include "reference/loc_fa_f.h"
 
+#include "controls/formrow.h"
+#include "controls/searchbar.h"
+#include "controls/searchtree.h"
 #include "core/artwork.h"
 #include "core/datam.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/pwait_procf.h"
-#include "reference/formrow.h"
 #include "reference/localitymod.h"
-#include "reference/searchbar.h"
-#include "reference/searchtree.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -5,8 +5,8 @@
 // Both are one window configured by its role: the tree with its filter line, the
 // read-only details of the selected locality, and the buttons of the role.
 
+#include "controls/detailfields.h"
 #include "db/query.h"
-#include "reference/detailfields.h"
 
 #include <QDialog>
 #include <functional>

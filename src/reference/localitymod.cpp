@@ -1,5 +1,8 @@
 #include "reference/localitymod.h"
 
+#include "controls/formrow.h"
+#include "controls/pickfield.h"
+#include "controls/searchtree.h"
 #include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dates.h"
@@ -12,10 +15,7 @@
 #include "db/sqltext.h"
 #include "reference/alt_loc.h"
 #include "reference/countrycity.h"
-#include "reference/formrow.h"
 #include "reference/ownerrights.h"
-#include "reference/pickfield.h"
-#include "reference/searchtree.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,12 +1,12 @@
 #include "reference/refedit.h"
 
+#include "controls/formrow.h"
 #include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
-#include "reference/formrow.h"
 #include "reference/refsql.h"
 #include "reference/waitfor.h"
 

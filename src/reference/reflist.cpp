@@ -1,6 +1,7 @@
 #include "reference/reflist.h"
 
 #include "controls/dbgrid.h"
+#include "controls/formrow.h"
 #include "controls/keplet_delegate.h"
 #include "core/artwork.h"
 #include "core/datam.h"
@@ -8,7 +9,6 @@
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/msgbox.h"
-#include "reference/formrow.h"
 #include "reference/recordeditor.h"
 #include "reference/refedit.h"
 #include "reference/refsql.h"

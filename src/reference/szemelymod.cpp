@@ -1,6 +1,9 @@
 #include "reference/szemelymod.h"
 
 #include "controls/dbgrid.h"
+#include "controls/formrow.h"
+#include "controls/pickfield.h"
+#include "controls/shapetabs.h"
 #include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
@@ -12,10 +15,7 @@
 #include "db/sqltext.h"
 #include "reference/countrycity.h"
 #include "reference/elerhetomod.h"
-#include "reference/formrow.h"
 #include "reference/ownerrights.h"
-#include "reference/pickfield.h"
-#include "reference/shapetabs.h"
 
 #include <QComboBox>
 #include <QFormLayout>

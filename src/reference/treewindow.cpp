@@ -1,5 +1,7 @@
 #include "reference/treewindow.h"
 
+#include "controls/pickfield.h"
+#include "controls/searchtree.h"
 #include "core/artwork.h"
 #include "core/datam.h"
 #include "core/gradbtn.h"
@@ -8,8 +10,6 @@
 #include "core/style.h"
 #include "db/query.h"
 #include "db/sqltext.h"
-#include "reference/pickfield.h"
-#include "reference/searchtree.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "samples/ident_page.h"
 
+#include "controls/idfield.h"
 #include "core/datam.h"
 #include "core/dates.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/pwait_procf.h"
 #include "samples/desc_page.h"
-#include "samples/idfield.h"
 #include "samples/samplem2_f.h"
 #include "samples/show_editor.h"
 

@@ -6,14 +6,14 @@
 #include "geowindows.h"
 
 #include "controls/csakszamedit.h"
+#include "controls/pickfield.h"
 #include "core/messages.h"
 #include "db/sqltext.h"
 #include "reference/alt_art.h"
 #include "reference/artmod.h"
 #include "reference/labormod.h"
-#include "reference/reflist.h"
 #include "reference/numcheck.h"
-#include "reference/pickfield.h"
+#include "reference/reflist.h"
 
 #include <QDateEdit>
 #include <QLabel>

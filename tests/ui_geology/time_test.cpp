@@ -5,12 +5,12 @@
 
 #include "geowindows.h"
 
+#include "controls/pickfield.h"
+#include "controls/searchtree.h"
 #include "core/messages.h"
 #include "reference/kor_f.h"
 #include "reference/kormod.h"
 #include "reference/numcheck.h"
-#include "reference/pickfield.h"
-#include "reference/searchtree.h"
 
 #include <QLineEdit>
 

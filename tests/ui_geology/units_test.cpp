@@ -6,14 +6,14 @@
 
 #include "geowindows.h"
 
+#include "controls/pickfield.h"
+#include "controls/searchbar.h"
+#include "controls/searchtree.h"
 #include "core/messages.h"
 #include "reference/geo_un_f.h"
 #include "reference/geo_un_mod.h"
 #include "reference/kor_f.h"
-#include "reference/pickfield.h"
 #include "reference/reflist.h"
-#include "reference/searchbar.h"
-#include "reference/searchtree.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

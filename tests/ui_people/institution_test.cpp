@@ -4,11 +4,11 @@
 #include "fixture.h"
 
 #include "controls/dbgrid.h"
+#include "controls/pickfield.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/openers.h"
 #include "reference/labormod.h"
-#include "reference/pickfield.h"
 #include "reference/reflist.h"
 #include "reference/szemelymod.h"
 

@@ -5,6 +5,8 @@
 #include "fixture.h"
 
 #include "controls/dbgrid.h"
+#include "controls/pickfield.h"
+#include "controls/searchtree.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/openers.h"
@@ -12,9 +14,7 @@
 #include "reference/alt_loc.h"
 #include "reference/loc_fa_f.h"
 #include "reference/localitymod.h"
-#include "reference/pickfield.h"
 #include "reference/reflist.h"
-#include "reference/searchtree.h"
 
 #include <QApplication>
 #include <QComboBox>

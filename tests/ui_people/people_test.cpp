@@ -4,13 +4,13 @@
 #include "fixture.h"
 
 #include "controls/dbgrid.h"
+#include "controls/pickfield.h"
+#include "controls/shapetabs.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/openers.h"
 #include "reference/elerhetomod.h"
-#include "reference/pickfield.h"
 #include "reference/reflist.h"
-#include "reference/shapetabs.h"
 #include "reference/szemelymod.h"
 
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "samplewindows.h"
 
+#include "controls/idfield.h"
+#include "controls/searchtree.h"
 #include "core/messages.h"
-#include "samples/desc_page.h"
-#include "samples/idfield.h"
 #include "reference/forms_reference.h"
 #include "reference/loc_fa_f.h"
 #include "reference/reflist.h"
-#include "reference/searchtree.h"
 #include "reference/szemelymod.h"
 #include "reference/treewindow.h"
+#include "samples/desc_page.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,4 +1,4 @@
-#include "samples/idfield.h"
+#include "controls/idfield.h"
 
 #include "core/gradbtn.h"
 

@@ -1,4 +1,4 @@
-#include "reference/pickfield.h"
+#include "controls/pickfield.h"
 
 #include "core/gradbtn.h"
 

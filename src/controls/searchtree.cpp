@@ -1,7 +1,7 @@
-#include "reference/searchtree.h"
+#include "controls/searchtree.h"
 
+#include "controls/formrow.h"
 #include "db/dataset.h"
-#include "reference/formrow.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

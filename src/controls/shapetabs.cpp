@@ -1,4 +1,4 @@
-#include "reference/shapetabs.h"
+#include "controls/shapetabs.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The tree of the hierarchical lists: build order and nesting, search marks,
 // match navigation with wrap, and the self-or-descendant test.
 
-#include "reference/searchtree.h"
+#include "controls/searchtree.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "reference/searchbar.h"
+#include "controls/searchbar.h"
 
+#include "controls/formrow.h"
+#include "controls/searchtree.h"
 #include "core/gradbtn.h"
-#include "reference/formrow.h"
-#include "reference/searchtree.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
