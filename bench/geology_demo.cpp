@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     // a tree shows the node of ID selected
     if (argc > 4)
         QTimer::singleShot(300, [&] {
-            if (auto* tree = core::Forms::find(name) ? core::Forms::find(name)->findChild<reference::SearchTree*>() : nullptr)
+            if (auto* tree = core::Forms::find(name) ? core::Forms::find(name)->findChild<controls::SearchTree*>() : nullptr)
                 tree->selectNode(QString::fromLocal8Bit(argv[4]).toInt());
         });
     QTimer::singleShot(0, [&] {

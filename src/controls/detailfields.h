@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-namespace reference {
+namespace controls {
 
 class DetailFields {
 public:
@@ -35,4 +35,4 @@ private:
     QHash<QString, QLineEdit*> fields_;
 };
 
-}  // namespace reference
+}  // namespace controls

@@ -7,7 +7,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
-namespace reference {
+namespace controls {
 
 inline QLabel* buddyLabel(const QString& text, QWidget* field, QWidget* parent)
 {
@@ -45,13 +45,13 @@ inline QLabel* formRow(QFormLayout* form, const QString& text, QWidget* field, Q
     return l;
 }
 
-}  // namespace reference
+}  // namespace controls
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <initializer_list>
 
-namespace reference {
+namespace controls {
 
 // "Created by:" and "Date:" of a record that records its creator, read-only, side by
 // side at the start of the row; the date field is wide enough for a whole timestamp
@@ -93,4 +93,4 @@ inline CreatorBar creatorBar(QWidget* parent, std::initializer_list<QWidget*> bu
     return {row, f.by, f.at};
 }
 
-}  // namespace reference
+}  // namespace controls

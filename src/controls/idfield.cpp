@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace samples {
+namespace controls {
 
 IdField::IdField(const QString& label, int buttons, QWidget* parent) : QWidget(parent)
 {
@@ -62,4 +62,4 @@ QLineEdit* readOnlyBox(const QString& label, QLabel** labelOut, QWidget* parent)
     return e;
 }
 
-}  // namespace samples
+}  // namespace controls

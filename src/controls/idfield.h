@@ -10,7 +10,7 @@ class QLineEdit;
 
 namespace core { class GradBtn; }
 
-namespace samples {
+namespace controls {
 
 class IdField : public QWidget {
     Q_OBJECT
@@ -49,4 +49,4 @@ private:
 // a read-only text box with its label (made its buddy)
 QLineEdit* readOnlyBox(const QString& label, QLabel** labelOut, QWidget* parent);
 
-}  // namespace samples
+}  // namespace controls

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-namespace reference {
+namespace controls {
 
 PickField::PickField(const QString& what, QWidget* parent) : QWidget(parent)
 {
@@ -43,4 +43,4 @@ void PickField::setName(const QString& name)
     name_->setCursorPosition(0);
 }
 
-}  // namespace reference
+}  // namespace controls

@@ -9,7 +9,7 @@ class QLineEdit;
 
 namespace core { class GradBtn; }
 
-namespace reference {
+namespace controls {
 
 class PickField : public QWidget {
     Q_OBJECT
@@ -43,4 +43,4 @@ private:
     core::GradBtn* clear_;
 };
 
-}  // namespace reference
+}  // namespace controls

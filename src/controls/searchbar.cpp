@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace reference {
+namespace controls {
 
 TreeSearchBar::TreeSearchBar(SearchTree* tree, QWidget* parent, const SearchBarLook& look)
     : QWidget(parent), tree_(tree)
@@ -78,4 +78,4 @@ void TreeSearchBar::clearSearch()
     search();
 }
 
-}  // namespace reference
+}  // namespace controls

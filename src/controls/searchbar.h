@@ -9,7 +9,7 @@ class QLineEdit;
 
 namespace core { class GradBtn; }
 
-namespace reference {
+namespace controls {
 
 class SearchTree;
 
@@ -50,4 +50,4 @@ private:
     core::GradBtn* expand_;
 };
 
-}  // namespace reference
+}  // namespace controls

@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QSet>
 
-namespace reference {
+namespace controls {
 namespace {
 constexpr int IdRole = Qt::UserRole;
 constexpr int ParentRole = Qt::UserRole + 1;
@@ -270,4 +270,4 @@ QIcon treeGlyph(TreeGlyph glyph)
     return QIcon(pm);
 }
 
-}  // namespace reference
+}  // namespace controls

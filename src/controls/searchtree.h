@@ -15,7 +15,7 @@
 
 namespace db { class Dataset; }
 
-namespace reference {
+namespace controls {
 
 // one row of a hierarchy: its key, its parent's key (0: none) and the caption
 struct TreeRow {
@@ -119,4 +119,4 @@ private:
 enum class TreeGlyph { Search, Next, Previous, Clear, CollapseAll, ExpandAll };
 QIcon treeGlyph(TreeGlyph glyph);
 
-}  // namespace reference
+}  // namespace controls

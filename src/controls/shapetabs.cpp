@@ -6,7 +6,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace reference {
+namespace controls {
 
 const QColor ShapeTab::selectedFill(253, 206, 159);
 const QColor ShapeTab::hoverFill(254, 228, 203);
@@ -112,4 +112,4 @@ void ShapeTabs::setTabEnabled(int index, bool on) { tabs_.at(size_t(index))->set
 bool ShapeTabs::isTabEnabled(int index) const { return tabs_.at(size_t(index))->isEnabled(); }
 QWidget* ShapeTabs::page(int index) const { return pages_->widget(index); }
 
-}  // namespace reference
+}  // namespace controls

@@ -13,7 +13,7 @@
 class QStackedWidget;
 class QHBoxLayout;
 
-namespace reference {
+namespace controls {
 
 class ShapeTab : public QAbstractButton {
     Q_OBJECT
@@ -59,4 +59,4 @@ private:
     int current_ = -1;
 };
 
-}  // namespace reference
+}  // namespace controls

@@ -25,7 +25,7 @@ AltNameDialog::AltNameDialog(Config config, QWidget* parent) : QDialog(parent), 
     name_->setMinimumWidth(260);
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    formRow(form, config_.label, name_, this);
+    controls::formRow(form, config_.label, name_, this);
     const core::CloseButtons closing = core::closeButtons(this, QStringLiteral("Ok"), core::EnterKey::PressesOk);
     ok_ = closing.ok;
     cancel_ = closing.cancel;

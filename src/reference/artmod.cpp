@@ -66,7 +66,7 @@ Tartm::Tartm(Talt_art* altDialog, QWidget* parent) : QDialog(parent), altDialog_
     id_->setMaximumWidth(90);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("art_name"));
-    labor_ = new PickField(QStringLiteral("the institution"), this);
+    labor_ = new controls::PickField(QStringLiteral("the institution"), this);
     labor_->setObjectName(QStringLiteral("labor_id"));
     showLabor_ = smallButton(QStringLiteral(">"), QStringLiteral("Show the institution"), this);
     auto* laborRow = new QHBoxLayout;
@@ -104,28 +104,28 @@ Tartm::Tartm(Talt_art* altDialog, QWidget* parent) : QDialog(parent), altDialog_
     created_ = new QLabel(this);
     created_->setObjectName(QStringLiteral("letre_dat"));
 
-    auto* form = editForm();
-    form->addRow(buddyLabel(QStringLiteral("ID:"), id_, this), id_);
-    form->addRow(buddyLabel(QStringLiteral("Art name:"), name_, this), name_);
-    form->addRow(buddyLabel(QStringLiteral("Institution:"), labor_->nameEdit(), this), laborRow);
+    auto* form = controls::editForm();
+    form->addRow(controls::buddyLabel(QStringLiteral("ID:"), id_, this), id_);
+    form->addRow(controls::buddyLabel(QStringLiteral("Art name:"), name_, this), name_);
+    form->addRow(controls::buddyLabel(QStringLiteral("Institution:"), labor_->nameEdit(), this), laborRow);
     // two dimensions a row, the first under the form's labels, the second beside it
     auto dimensionRow = [&](QLineEdit* first, const QString& secondLabel, QLineEdit* second) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(first);
         row->addSpacing(12);
-        row->addWidget(buddyLabel(secondLabel, second, this));
+        row->addWidget(controls::buddyLabel(secondLabel, second, this));
         row->addWidget(second);
         row->addStretch(1);
         return row;
     };
-    form->addRow(buddyLabel(QStringLiteral("Width:"), width_, this), dimensionRow(width_, QStringLiteral("Length:"), length_));
-    form->addRow(buddyLabel(QStringLiteral("Depth:"), depth_, this), dimensionRow(depth_, QStringLiteral("Weight:"), weight_));
-    form->addRow(buddyLabel(QStringLiteral("Typical material:"), material_, this), material_);
-    form->addRow(buddyLabel(QStringLiteral("Probably Age:"), age_, this), age_);
-    form->addRow(buddyLabel(QStringLiteral("Date added:"), dateAdded_, this), dateAdded_);
-    form->addRow(buddyLabel(QStringLiteral("Created by:"), createdBy_, this), createdBy_);
-    form->addRow(buddyLabel(QStringLiteral("Date:"), created_, this), created_);
+    form->addRow(controls::buddyLabel(QStringLiteral("Width:"), width_, this), dimensionRow(width_, QStringLiteral("Length:"), length_));
+    form->addRow(controls::buddyLabel(QStringLiteral("Depth:"), depth_, this), dimensionRow(depth_, QStringLiteral("Weight:"), weight_));
+    form->addRow(controls::buddyLabel(QStringLiteral("Typical material:"), material_, this), material_);
+    form->addRow(controls::buddyLabel(QStringLiteral("Probably Age:"), age_, this), age_);
+    form->addRow(controls::buddyLabel(QStringLiteral("Date added:"), dateAdded_, this), dateAdded_);
+    form->addRow(controls::buddyLabel(QStringLiteral("Created by:"), createdBy_, this), createdBy_);
+    form->addRow(controls::buddyLabel(QStringLiteral("Date:"), created_, this), created_);
 
     // right: the description and the alternative names
     altGrid_ = new controls::DBGrid(this);
@@ -137,12 +137,12 @@ Tartm::Tartm(Talt_art* altDialog, QWidget* parent) : QDialog(parent), altDialog_
     deleteAlt_ = smallButton(QStringLiteral("-"), QStringLiteral("Delete the alternative name"), this);
     auto* altHead = new QHBoxLayout;
     altHead->setSpacing(3);
-    altHead->addWidget(buddyLabel(QStringLiteral("Alt.names:"), altGrid_, this));
+    altHead->addWidget(controls::buddyLabel(QStringLiteral("Alt.names:"), altGrid_, this));
     altHead->addStretch(1);
     altHead->addWidget(addAlt_);
     altHead->addWidget(deleteAlt_);
     auto* right = new QVBoxLayout;
-    right->addWidget(buddyLabel(QStringLiteral("Description:"), description_, this));
+    right->addWidget(controls::buddyLabel(QStringLiteral("Description:"), description_, this));
     right->addWidget(description_, 3);
     right->addLayout(altHead);
     right->addWidget(altGrid_, 2);
@@ -164,8 +164,8 @@ Tartm::Tartm(Talt_art* altDialog, QWidget* parent) : QDialog(parent), altDialog_
     resize(760, 460);
 
     connect(ok_, &QPushButton::clicked, this, [this] { ment(true); });
-    connect(labor_, &PickField::pickClicked, this, &Tartm::pickInstitution);
-    connect(labor_, &PickField::clearClicked, this, &Tartm::clearInstitution);
+    connect(labor_, &controls::PickField::pickClicked, this, &Tartm::pickInstitution);
+    connect(labor_, &controls::PickField::clearClicked, this, &Tartm::clearInstitution);
     connect(showLabor_, &QPushButton::clicked, this, &Tartm::showInstitution);
     connect(addAlt_, &QPushButton::clicked, this, &Tartm::addAltName);
     connect(deleteAlt_, &QPushButton::clicked, this, &Tartm::deleteAltName);

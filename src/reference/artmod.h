@@ -15,12 +15,12 @@ class QLineEdit;
 class QPlainTextEdit;
 
 namespace controls { class CsakszamEdit; class DBGrid; }
+namespace controls { class PickField; }
 namespace core { class GradBtn; }
 
 namespace reference {
 
 struct ArtRecord;
-class PickField;
 class Talt_art;
 
 class Tartm : public QDialog, public RecordEditor {
@@ -34,7 +34,7 @@ public:
     // ---- the fields, as the user sees them ------------------------------------
     QLineEdit* idEdit() const { return id_; }
     QLineEdit* nameEdit() const { return name_; }
-    PickField* institutionField() const { return labor_; }
+    controls::PickField* institutionField() const { return labor_; }
     controls::CsakszamEdit* widthEdit() const { return width_; }
     controls::CsakszamEdit* lengthEdit() const { return length_; }
     controls::CsakszamEdit* depthEdit() const { return depth_; }
@@ -77,7 +77,7 @@ private:
     Talt_art* altDialog_;
     QLineEdit* id_;
     QLineEdit* name_;
-    PickField* labor_;
+    controls::PickField* labor_;
     QString creatorName_;  // user_name of the creator, for the rights checks
     controls::CsakszamEdit* width_;
     controls::CsakszamEdit* length_;

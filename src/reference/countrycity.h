@@ -2,16 +2,16 @@
 // Picking and clearing the country and city of a record (people, institutions,
 // localities) in its pick fields.
 
-namespace reference {
+namespace controls { class PickField; }
 
-class PickField;
+namespace reference {
 
 // The country and city of an address (people, institutions): the picker with the
 // hidden key as an integer, the key written back, its name looked up. A cancelled
 // pick hands back the same key, so the fields are rewritten with their old values.
-void pickCountry(PickField* field);
-void pickCity(PickField* field);
+void pickCountry(controls::PickField* field);
+void pickCity(controls::PickField* field);
 // clearing needs right D: the key becomes "0", the name empty
-void clearToZero(PickField* field);
+void clearToZero(controls::PickField* field);
 
 }  // namespace reference

@@ -54,9 +54,9 @@ Telerhetom::Telerhetom(QWidget* parent) : QDialog(parent)
                      QStringLiteral("Email(Home)"), QStringLiteral("Email(Work)")});
     value_ = new QLineEdit(this);
     value_->setMinimumWidth(240);
-    auto* form = editForm();
-    formRow(form, QStringLiteral("Availability Type :"), type_, this);
-    formRow(form, QStringLiteral("Availability :"), value_, this);
+    auto* form = controls::editForm();
+    controls::formRow(form, QStringLiteral("Availability Type :"), type_, this);
+    controls::formRow(form, QStringLiteral("Availability :"), value_, this);
 
     const core::CloseButtons closing = core::closeButtons(this, QStringLiteral("Ok"), core::EnterKey::PressesOk);
     ok_ = closing.ok;

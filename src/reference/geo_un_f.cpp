@@ -36,8 +36,8 @@ GeoUnitTree::GeoUnitTree(Role role, Tgeo_un_mod* editor, QWidget* parent)
                  role == Role::Maintain ? QStringLiteral("geo_untorzs") : QStringLiteral("geo_un2torzs"), editor,
                  QStringLiteral("CD"), parent)
 {
-    tree()->setFold(SearchFold::Ascii);  // the letters a to z only, as the unit names were always searched
-    bar_ = new TreeSearchBar(tree(), this);
+    tree()->setFold(controls::SearchFold::Ascii);  // the letters a to z only, as the unit names were always searched
+    bar_ = new controls::TreeSearchBar(tree(), this);
     auto* leftBox = new QWidget(this);
     auto* left = new QVBoxLayout(leftBox);
     left->setContentsMargins(0, 0, 0, 0);
@@ -52,11 +52,11 @@ GeoUnitTree::GeoUnitTree(Role role, Tgeo_un_mod* editor, QWidget* parent)
     split->setChildrenCollapsible(false);
 
     auto* creator = new QHBoxLayout;
-    addCreatorFields(creator, this, detail(QStringLiteral("teljnev")), detail(QStringLiteral("letre_datum")));
+    controls::addCreatorFields(creator, this, detail(QStringLiteral("teljnev")), detail(QStringLiteral("letre_datum")));
     setBody(split, creator);
     resize(role == Role::Maintain ? 960 : 860, 600);
 
-    connect(tree(), &SearchTree::nodeSelected, this, &GeoUnitTree::showDetails);
+    connect(tree(), &controls::SearchTree::nodeSelected, this, &GeoUnitTree::showDetails);
 
     QList<QWidget*> order = {tree(), bar_->filter(), bar_->searchButton(), bar_->nextButton(),
                              bar_->previousButton(), bar_->clearButton(), bar_->collapseButton(),
@@ -84,10 +84,10 @@ QWidget* GeoUnitTree::buildDetails()
     description_->setReadOnly(true);
     description_->setTabChangesFocus(true);
 
-    auto* form = editForm();
+    auto* form = controls::editForm();
     QLineEdit* id = field(QStringLiteral("geo_id"));
     id->setMaximumWidth(90);
-    auto row = [&](const QString& label, QWidget* w) { formRow(form, label, w, panel); };
+    auto row = [&](const QString& label, QWidget* w) { controls::formRow(form, label, w, panel); };
     row(QStringLiteral("ID:"), id);
     row(QStringLiteral("Geological Unit:"), field(QStringLiteral("geo_nev")));
     row(QStringLiteral("Geo. papa:"), field(QStringLiteral("papa")));
@@ -115,9 +115,9 @@ void GeoUnitTree::build()
         } catch (const db::DbError& e) {
             dm.showError(e);  // the tree shows what could be read
         }
-        tree()->build(SearchTree::rowsOf(all_.data(), QStringLiteral("geo_id"), QStringLiteral("geo_papa"),
+        tree()->build(controls::SearchTree::rowsOf(all_.data(), QStringLiteral("geo_id"), QStringLiteral("geo_papa"),
                                          QStringLiteral("geo_nev")),
-                      SearchTree::rowsOf(tops_.data(), QStringLiteral("geo_id"), QString(), QStringLiteral("geo_nev")));
+                      controls::SearchTree::rowsOf(tops_.data(), QStringLiteral("geo_id"), QString(), QStringLiteral("geo_nev")));
     }
     tree()->scrollToTop();
     if (tree()->topLevelItemCount() > 0) tree()->setCurrentItem(tree()->topLevelItem(0));

@@ -12,10 +12,10 @@ class QLineEdit;
 class QPlainTextEdit;
 
 namespace controls { class DBGrid; }
+namespace controls { class TreeSearchBar; }
 
 namespace reference {
 
-class TreeSearchBar;
 class Tgeo_un_mod;
 
 class GeoUnitTree : public TreeWindow {
@@ -24,7 +24,7 @@ public:
     // editor: the unit editor (Maintain only)
     GeoUnitTree(Role role, Tgeo_un_mod* editor, QWidget* parent = nullptr);
 
-    TreeSearchBar* searchBar() const { return bar_; }
+    controls::TreeSearchBar* searchBar() const { return bar_; }
     // a read-only detail by its column: geo_id, geo_nev, papa, ageofpr, mgrade_nev,
     // teljnev, letre_datum
     QLineEdit* detail(const QString& column) const { return details_.field(column); }
@@ -39,8 +39,8 @@ private:
     QWidget* buildDetails();
     void showDetails(int id);
 
-    TreeSearchBar* bar_;
-    DetailFields details_;
+    controls::TreeSearchBar* bar_;
+    controls::DetailFields details_;
     QPlainTextEdit* description_;
     controls::DBGrid* agesGrid_;
     db::Query all_;

@@ -30,9 +30,9 @@ Tgeo_un_mod::Tgeo_un_mod(QWidget* parent)
     idEdit()->setObjectName(QStringLiteral("geo_id"));
     nameEdit()->setObjectName(QStringLiteral("geo_nev"));
     parentField()->setObjectName(QStringLiteral("geo_papa"));
-    age_ = new PickField(QStringLiteral("the age of the protolith"), this);
+    age_ = new controls::PickField(QStringLiteral("the age of the protolith"), this);
     age_->setObjectName(QStringLiteral("age_of_pr"));
-    grade_ = new PickField(QStringLiteral("the metamorphic grade"), this);
+    grade_ = new controls::PickField(QStringLiteral("the metamorphic grade"), this);
     grade_->setObjectName(QStringLiteral("met_grade"));
     description_ = new QPlainTextEdit(this);
     description_->setObjectName(QStringLiteral("description"));
@@ -66,19 +66,19 @@ Tgeo_un_mod::Tgeo_un_mod(QWidget* parent)
     agesRow->addWidget(agesGrid_, 1);
     agesRow->addLayout(ageButtons);
 
-    auto* form = editForm();
-    formRow(form, QStringLiteral("ID:"), idEdit(), this);
-    formRow(form, QStringLiteral("Geological Unit:"), nameEdit(), this);
-    formRow(form, QStringLiteral("Geo. papa:"), parentField(), this);
-    formRow(form, QStringLiteral("Age of primary:"), age_, this);
-    form->addRow(buddyLabel(QStringLiteral("Metamorphic age:"), agesGrid_, this), agesRow);
-    formRow(form, QStringLiteral("Metamorphic grade:"), grade_, this);
-    formRow(form, QStringLiteral("Description:"), description_, this);
+    auto* form = controls::editForm();
+    controls::formRow(form, QStringLiteral("ID:"), idEdit(), this);
+    controls::formRow(form, QStringLiteral("Geological Unit:"), nameEdit(), this);
+    controls::formRow(form, QStringLiteral("Geo. papa:"), parentField(), this);
+    controls::formRow(form, QStringLiteral("Age of primary:"), age_, this);
+    form->addRow(controls::buddyLabel(QStringLiteral("Metamorphic age:"), agesGrid_, this), agesRow);
+    controls::formRow(form, QStringLiteral("Metamorphic grade:"), grade_, this);
+    controls::formRow(form, QStringLiteral("Description:"), description_, this);
     auto* creator = new QHBoxLayout;
     creator->addWidget(createdBy_, 1);
-    creator->addWidget(buddyLabel(QStringLiteral("Date:"), created_, this));
+    creator->addWidget(controls::buddyLabel(QStringLiteral("Date:"), created_, this));
     creator->addWidget(created_);
-    form->addRow(buddyLabel(QStringLiteral("Created by:"), createdBy_, this), creator);
+    form->addRow(controls::buddyLabel(QStringLiteral("Created by:"), createdBy_, this), creator);
 
     const core::CloseButtons closing = core::closeButtons(this, QStringLiteral("Save"), core::EnterKey::PressesNone);
     save_ = closing.ok;
@@ -91,10 +91,10 @@ Tgeo_un_mod::Tgeo_un_mod(QWidget* parent)
     resize(560, 520);
 
     connect(save_, &QPushButton::clicked, this, [this] { ment(true); });
-    connect(age_, &PickField::pickClicked, this, &Tgeo_un_mod::pickAge);
-    connect(age_, &PickField::clearClicked, this, [this] { age_->set(QString(), QString()); });
-    connect(grade_, &PickField::pickClicked, this, &Tgeo_un_mod::pickGrade);
-    connect(grade_, &PickField::clearClicked, this, [this] { grade_->set(QString(), QString()); });
+    connect(age_, &controls::PickField::pickClicked, this, &Tgeo_un_mod::pickAge);
+    connect(age_, &controls::PickField::clearClicked, this, [this] { age_->set(QString(), QString()); });
+    connect(grade_, &controls::PickField::pickClicked, this, &Tgeo_un_mod::pickGrade);
+    connect(grade_, &controls::PickField::clearClicked, this, [this] { grade_->set(QString(), QString()); });
     connect(addAge_, &QPushButton::clicked, this, &Tgeo_un_mod::addAge);
     connect(deleteAge_, &QPushButton::clicked, this, &Tgeo_un_mod::deleteAge);
 

@@ -20,8 +20,8 @@ class Tgeo_un_mod : public TreeEditDialog {
 public:
     explicit Tgeo_un_mod(QWidget* parent = nullptr);
 
-    PickField* ageField() const { return age_; }
-    PickField* gradeField() const { return grade_; }
+    controls::PickField* ageField() const { return age_; }
+    controls::PickField* gradeField() const { return grade_; }
     QPlainTextEdit* descriptionEdit() const { return description_; }
     QLineEdit* createdByEdit() const { return createdBy_; }
     QLineEdit* createdEdit() const { return created_; }
@@ -44,8 +44,8 @@ private:
     GeoRecord record() const;
     void openAges();
 
-    PickField* age_;
-    PickField* grade_;
+    controls::PickField* age_;
+    controls::PickField* grade_;
     QPlainTextEdit* description_;
     QLineEdit* createdBy_;
     QLineEdit* created_;

@@ -36,8 +36,8 @@ void KorTree::build()
     }
     // children in the order of the rows: by sorrend within each parent
     tree()->build(
-        SearchTree::rowsOf(all_.data(), QStringLiteral("kor_id"), QStringLiteral("kor_papa"), QStringLiteral("kor_nev")),
-        SearchTree::rowsOf(tops_.data(), QStringLiteral("kor_id"), QString(), QStringLiteral("kor_nev")));
+        controls::SearchTree::rowsOf(all_.data(), QStringLiteral("kor_id"), QStringLiteral("kor_papa"), QStringLiteral("kor_nev")),
+        controls::SearchTree::rowsOf(tops_.data(), QStringLiteral("kor_id"), QString(), QStringLiteral("kor_nev")));
     tree()->scrollToTop();
     if (tree()->topLevelItemCount() > 0) tree()->setCurrentItem(tree()->topLevelItem(0));
 }

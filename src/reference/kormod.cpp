@@ -31,11 +31,11 @@ Tkorm::Tkorm(QWidget* parent)
     order_->setObjectName(QStringLiteral("sorrend"));
     order_->setMaximumWidth(90);
 
-    auto* form = editForm();
-    formRow(form, QStringLiteral("ID:"), idEdit(), this);
-    formRow(form, QStringLiteral("Geologic Time:"), nameEdit(), this);
-    formRow(form, QStringLiteral("Parent:"), parentField(), this);
-    formRow(form, QStringLiteral("Order:"), order_, this);
+    auto* form = controls::editForm();
+    controls::formRow(form, QStringLiteral("ID:"), idEdit(), this);
+    controls::formRow(form, QStringLiteral("Geologic Time:"), nameEdit(), this);
+    controls::formRow(form, QStringLiteral("Parent:"), parentField(), this);
+    controls::formRow(form, QStringLiteral("Order:"), order_, this);
 
     const core::CloseButtons closing = core::closeButtons(this, QStringLiteral("Save"), core::EnterKey::PressesNone);
     save_ = closing.ok;

@@ -121,28 +121,28 @@ Tlaborm::Tlaborm(Tszemelym* personEditor, QWidget* parent) : QDialog(parent), pe
     id_->setEnabled(false);
     id_->setMaximumWidth(90);
     name_ = new QLineEdit(this);
-    country_ = new PickField(QStringLiteral("Country"), this);
+    country_ = new controls::PickField(QStringLiteral("Country"), this);
     zip_ = new QLineEdit(this);
     zip_->setMaximumWidth(140);
-    city_ = new PickField(QStringLiteral("City"), this);
+    city_ = new controls::PickField(QStringLiteral("City"), this);
     street_ = new QLineEdit(this);
-    auto* form = editForm();
-    formRow(form, QStringLiteral("ID :"), id_, this);
-    formRow(form, QStringLiteral("Institution:"), name_, this);
-    formRow(form, QStringLiteral("Country :"), country_, this);
+    auto* form = controls::editForm();
+    controls::formRow(form, QStringLiteral("ID :"), id_, this);
+    controls::formRow(form, QStringLiteral("Institution:"), name_, this);
+    controls::formRow(form, QStringLiteral("Country :"), country_, this);
     country_->nameEdit()->setAccessibleName(QStringLiteral("Country :"));
-    formRow(form, QStringLiteral("Zip Code :"), zip_, this);
-    formRow(form, QStringLiteral("City :"), city_, this);
+    controls::formRow(form, QStringLiteral("Zip Code :"), zip_, this);
+    controls::formRow(form, QStringLiteral("City :"), city_, this);
     city_->nameEdit()->setAccessibleName(QStringLiteral("City :"));
-    formRow(form, QStringLiteral("Street, Number :"), street_, this);
-    connect(country_, &PickField::pickClicked, this, [this] {
+    controls::formRow(form, QStringLiteral("Street, Number :"), street_, this);
+    connect(country_, &controls::PickField::pickClicked, this, [this] {
         if (mayChange()) pickCountry(country_);
     });
-    connect(city_, &PickField::pickClicked, this, [this] {
+    connect(city_, &controls::PickField::pickClicked, this, [this] {
         if (mayChange()) pickCity(city_);
     });
-    connect(country_, &PickField::clearClicked, this, [this] { clearToZero(country_); });
-    connect(city_, &PickField::clearClicked, this, [this] { clearToZero(city_); });
+    connect(country_, &controls::PickField::clearClicked, this, [this] { clearToZero(country_); });
+    connect(city_, &controls::PickField::clearClicked, this, [this] { clearToZero(city_); });
 
     auto* heading = new core::GradLabel(QStringLiteral(" Contact person"), this);
     persons_ = new controls::DBGrid(this);
@@ -182,7 +182,7 @@ Tlaborm::Tlaborm(Tszemelym* personEditor, QWidget* parent) : QDialog(parent), pe
     save_ = closing.ok;
     cancel_ = closing.cancel;
     connect(save_, &QPushButton::clicked, this, &Tlaborm::save);
-    const CreatorBar bottom = creatorBar(this, {save_, cancel_});
+    const controls::CreatorBar bottom = controls::creatorBar(this, {save_, cancel_});
     createdBy_ = bottom.by;
     createdAt_ = bottom.at;
 

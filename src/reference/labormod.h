@@ -11,11 +11,11 @@
 class QLineEdit;
 
 namespace controls { class DBGrid; }
+namespace controls { class PickField; }
 namespace core { class GradBtn; }
 
 namespace reference {
 
-class PickField;
 class Tszemelym;
 
 struct InstitutionFields {
@@ -56,8 +56,8 @@ public:
     QLineEdit* name() const { return name_; }
     QLineEdit* zip() const { return zip_; }
     QLineEdit* street() const { return street_; }
-    PickField* country() const { return country_; }
-    PickField* city() const { return city_; }
+    controls::PickField* country() const { return country_; }
+    controls::PickField* city() const { return city_; }
     QLineEdit* createdBy() const { return createdBy_; }
     QLineEdit* createdAt() const { return createdAt_; }
     controls::DBGrid* persons() const { return persons_; }
@@ -92,9 +92,9 @@ private:
     QString personSort_ = QStringLiteral("lastname");
     QLineEdit* id_;
     QLineEdit* name_;
-    PickField* country_;
+    controls::PickField* country_;
     QLineEdit* zip_;
-    PickField* city_;
+    controls::PickField* city_;
     QLineEdit* street_;
     QLineEdit* createdBy_;
     QLineEdit* createdAt_;

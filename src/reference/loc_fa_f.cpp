@@ -63,24 +63,24 @@ LocalityTree::LocalityTree(Role role, Tlocalitym* editor, QWidget* parent)
     setSizeGripEnabled(true);
 
     // ---- the tree and its filter line
-    tree_ = new SearchTree(this);
+    tree_ = new controls::SearchTree(this);
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->setAccessibleName(QStringLiteral("Locality"));
-    tree_->setFold(SearchFold::Unicode);
-    SearchBarLook look;
+    tree_->setFold(controls::SearchFold::Unicode);
+    controls::SearchBarLook look;
     look.searchText = true;
     look.openRowBelow = true;
     look.collapseHint = QStringLiteral("Open all");  // the program's own hints
     look.expandHint = QStringLiteral("Close all");
-    bar_ = new TreeSearchBar(tree_, this, look);
+    bar_ = new controls::TreeSearchBar(tree_, this, look);
     filter_ = bar_->filter();
     auto* leftBox = new QWidget(this);
     auto* left = new QVBoxLayout(leftBox);
     left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(bar_);
     left->addWidget(tree_, 1);
-    connect(tree_, &SearchTree::nodeSelected, this, &LocalityTree::showDetails);
-    connect(tree_, &SearchTree::enterPressed, this, &LocalityTree::ok);  // Enter chooses, as "Ok" does
+    connect(tree_, &controls::SearchTree::nodeSelected, this, &LocalityTree::showDetails);
+    connect(tree_, &controls::SearchTree::enterPressed, this, &LocalityTree::ok);  // Enter chooses, as "Ok" does
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(leftBox);
@@ -91,7 +91,7 @@ LocalityTree::LocalityTree(Role role, Tlocalitym* editor, QWidget* parent)
 
     // ---- buttons
     auto* bottom = new QHBoxLayout;
-    addCreatorFields(bottom, this, detail(QStringLiteral("teljnev")), detail(QStringLiteral("letre_dat")));
+    controls::addCreatorFields(bottom, this, detail(QStringLiteral("teljnev")), detail(QStringLiteral("letre_dat")));
     bottom->addSpacing(12);
     auto button = [&](const QString& text) {
         auto* b = new core::GradBtn(text, this);
@@ -166,23 +166,23 @@ QWidget* LocalityTree::buildDetails()
     // the creator's fields stand in the window's bottom row
     for (const QString& c : {QStringLiteral("teljnev"), QStringLiteral("letre_dat")}) details_.add(c, this);
 
-    auto* form = editForm();
+    auto* form = controls::editForm();
     QLineEdit* id = field(QStringLiteral("locality_id"));
     id->setMaximumWidth(90);
-    formRow(form, QStringLiteral("ID:"), id, panel);
-    formRow(form, QStringLiteral("Loc.Name:"), field(QStringLiteral("loc_name")), panel);
-    if (role_ == Role::Maintain) formRow(form, QStringLiteral("Geological Unit:"), field(QStringLiteral("region")), panel);
-    formRow(form, QStringLiteral("Country:"), field(QStringLiteral("orszag_nev")), panel);
+    controls::formRow(form, QStringLiteral("ID:"), id, panel);
+    controls::formRow(form, QStringLiteral("Loc.Name:"), field(QStringLiteral("loc_name")), panel);
+    if (role_ == Role::Maintain) controls::formRow(form, QStringLiteral("Geological Unit:"), field(QStringLiteral("region")), panel);
+    controls::formRow(form, QStringLiteral("Country:"), field(QStringLiteral("orszag_nev")), panel);
     continent_ = new QComboBox(panel);
     continent_->setEnabled(false);
-    formRow(form, QStringLiteral("Continent:"), continent_, panel);
-    formRow(form, QStringLiteral("Upward nest.:"), field(QStringLiteral("l2")), panel);
-    formRow(form, QStringLiteral("Data added:"), field(QStringLiteral("date_added")), panel);
+    controls::formRow(form, QStringLiteral("Continent:"), continent_, panel);
+    controls::formRow(form, QStringLiteral("Upward nest.:"), field(QStringLiteral("l2")), panel);
+    controls::formRow(form, QStringLiteral("Data added:"), field(QStringLiteral("date_added")), panel);
 
     form->addRow(new core::GradLabel(QStringLiteral(" Georeferencing"), panel));
     for (int c = 0; c < CoordinateCount; ++c)
-        formRow(form, coordinateLabels()[size_t(c)], field(coordinateColumns()[size_t(c)]), panel);
-    formRow(form, QStringLiteral("Geodetic datum:"), field(QStringLiteral("geodat")), panel);
+        controls::formRow(form, coordinateLabels()[size_t(c)], field(coordinateColumns()[size_t(c)]), panel);
+    controls::formRow(form, QStringLiteral("Geodetic datum:"), field(QStringLiteral("geodat")), panel);
 
     description_ = new QPlainTextEdit(panel);
     description_->setReadOnly(true);
@@ -190,15 +190,15 @@ QWidget* LocalityTree::buildDetails()
     description_->setMaximumHeight(70);
     altList_ = new QListWidget(panel);
     altList_->setObjectName(QStringLiteral("altNames"));
-    programSelection(altList_);
+    controls::programSelection(altList_);
     altList_->setMaximumHeight(80);
 
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(8, 0, 0, 0);
     v->addLayout(form);
-    v->addWidget(buddyLabel(QStringLiteral(" Description"), description_, panel));
+    v->addWidget(controls::buddyLabel(QStringLiteral(" Description"), description_, panel));
     v->addWidget(description_);
-    v->addWidget(buddyLabel(QStringLiteral("Alt.names:"), altList_, panel));
+    v->addWidget(controls::buddyLabel(QStringLiteral("Alt.names:"), altList_, panel));
     v->addWidget(altList_, 1);
     return panel;
 }
@@ -255,9 +255,9 @@ void LocalityTree::build()
         // the tree shows what could be read
         core::dm().showError(e);
     }
-    tree_->build(SearchTree::rowsOf(localities_.data(), QStringLiteral("locality_id"), QStringLiteral("upward"),
+    tree_->build(controls::SearchTree::rowsOf(localities_.data(), QStringLiteral("locality_id"), QStringLiteral("upward"),
                                     QStringLiteral("loc_name")),
-                 SearchTree::rowsOf(tops_.data(), QStringLiteral("locality_id"), QString(),
+                 controls::SearchTree::rowsOf(tops_.data(), QStringLiteral("locality_id"), QString(),
                                     QStringLiteral("loc_name")));
     showDetails(tree_->currentId());
 }

@@ -17,13 +17,13 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 
+namespace controls { class SearchTree; }
+namespace controls { class TreeSearchBar; }
 namespace core { class GradBtn; }
 
 namespace reference {
 
-class SearchTree;
 class Tlocalitym;
-class TreeSearchBar;
 
 // ---- the map of the localities ---------------------------------------------------
 // The tree's "Map" button shows the localities of the last build on a map. The map
@@ -58,7 +58,7 @@ public:
     // the launcher whose pick slot "Ok" writes
     QString launcher() const;
 
-    SearchTree* tree() const { return tree_; }
+    controls::SearchTree* tree() const { return tree_; }
     QLineEdit* filter() const { return filter_; }
     db::Query& localities() { return localities_; }
     db::Query& altNameList() { return altNames_; }
@@ -70,7 +70,7 @@ public:
     QListWidget* altNames() const { return altList_; }
     QPlainTextEdit* description() const { return description_; }
 
-    TreeSearchBar* searchBar() const { return bar_; }
+    controls::TreeSearchBar* searchBar() const { return bar_; }
     core::GradBtn* searchButton() const;
     core::GradBtn* clearButton() const;
     core::GradBtn* nextButton() const;
@@ -110,15 +110,15 @@ private:
 
     Role role_;
     Tlocalitym* editor_;
-    SearchTree* tree_;
+    controls::SearchTree* tree_;
     QLineEdit* filter_;
     QComboBox* continent_;
     QListWidget* altList_;
     QPlainTextEdit* description_;
-    DetailFields details_;
+    controls::DetailFields details_;
     QString upwardId_;  // the selected locality's upward key (hidden)
     QString ownerName_; // the selected locality's creator (hidden)
-    TreeSearchBar* bar_;
+    controls::TreeSearchBar* bar_;
     core::GradBtn* map_ = nullptr;
     core::GradBtn* ok_;
     core::GradBtn* add_ = nullptr;

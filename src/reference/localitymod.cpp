@@ -161,8 +161,8 @@ Tlocalitym::Tlocalitym(Talt_loc* altNameDialog, QWidget* parent) : QDialog(paren
     region_ = new QLineEdit(this);
     continent_ = new QComboBox(this);
     continent_->setEditable(false);
-    country_ = new PickField(QStringLiteral("Country"), this);
-    upward_ = new PickField(QStringLiteral("Upward nest."), this);
+    country_ = new controls::PickField(QStringLiteral("Country"), this);
+    upward_ = new controls::PickField(QStringLiteral("Upward nest."), this);
     added_ = new QDateEdit(this);
     core::setupDateEdit(added_);
     added_->setMinimumDate(kNoDate);
@@ -171,16 +171,16 @@ Tlocalitym::Tlocalitym(Talt_loc* altNameDialog, QWidget* parent) : QDialog(paren
     description_ = new QPlainTextEdit(this);
     description_->setTabChangesFocus(true);
 
-    auto* left = editForm();
-    formRow(left, QStringLiteral("ID:"), id_, this);
-    formRow(left, QStringLiteral("Loc.Name:"), name_, this);
-    formRow(left, QStringLiteral("Geological Unit:"), region_, this);
-    formRow(left, QStringLiteral("Continent:"), continent_, this);
-    formRow(left, QStringLiteral("Country:"), country_, this);
+    auto* left = controls::editForm();
+    controls::formRow(left, QStringLiteral("ID:"), id_, this);
+    controls::formRow(left, QStringLiteral("Loc.Name:"), name_, this);
+    controls::formRow(left, QStringLiteral("Geological Unit:"), region_, this);
+    controls::formRow(left, QStringLiteral("Continent:"), continent_, this);
+    controls::formRow(left, QStringLiteral("Country:"), country_, this);
     country_->nameEdit()->setAccessibleName(QStringLiteral("Country:"));
-    formRow(left, QStringLiteral("Upward nest.:"), upward_, this);
+    controls::formRow(left, QStringLiteral("Upward nest.:"), upward_, this);
     upward_->nameEdit()->setAccessibleName(QStringLiteral("Upward nest.:"));
-    formRow(left, QStringLiteral("Data added:"), added_, this);
+    controls::formRow(left, QStringLiteral("Data added:"), added_, this);
 
     auto* geo = new QGroupBox(QStringLiteral(" Georeferencing"), this);
     auto* right = new QFormLayout(geo);
@@ -189,13 +189,13 @@ Tlocalitym::Tlocalitym(Talt_loc* altNameDialog, QWidget* parent) : QDialog(paren
         coords_[size_t(c)] = new CoordEdit(geo);
         coords_[size_t(c)]->setObjectName(coordinateColumns()[size_t(c)]);
         coords_[size_t(c)]->setMaximumWidth(140);
-        formRow(right, coordinateLabels()[size_t(c)], coords_[size_t(c)], geo);
+        controls::formRow(right, coordinateLabels()[size_t(c)], coords_[size_t(c)], geo);
     }
-    formRow(right, QStringLiteral("Geodetic datum:"), geodat_, geo);
+    controls::formRow(right, QStringLiteral("Geodetic datum:"), geodat_, geo);
 
     altNames_ = new QListWidget(this);
     altNames_->setObjectName(QStringLiteral("altNames"));
-    programSelection(altNames_);
+    controls::programSelection(altNames_);
     addAlt_ = new core::GradBtn(QStringLiteral("+"), this);
     delAlt_ = new core::GradBtn(QStringLiteral("-"), this);
     addAlt_->setAccessibleName(QStringLiteral("Add alternative name"));
@@ -209,7 +209,7 @@ Tlocalitym::Tlocalitym(Talt_loc* altNameDialog, QWidget* parent) : QDialog(paren
     connect(addAlt_, &QPushButton::clicked, this, &Tlocalitym::addAltName);
     connect(delAlt_, &QPushButton::clicked, this, &Tlocalitym::deleteAltName);
     auto* altHead = new QHBoxLayout;
-    altHead->addWidget(buddyLabel(QStringLiteral("Alt.names:"), altNames_, this));
+    altHead->addWidget(controls::buddyLabel(QStringLiteral("Alt.names:"), altNames_, this));
     altHead->addStretch(1);
     altHead->addWidget(addAlt_);
     altHead->addWidget(delAlt_);
@@ -218,7 +218,7 @@ Tlocalitym::Tlocalitym(Talt_loc* altNameDialog, QWidget* parent) : QDialog(paren
     altBox->addWidget(altNames_, 1);
 
     auto* descBox = new QVBoxLayout;
-    descBox->addWidget(buddyLabel(QStringLiteral(" Description"), description_, this));
+    descBox->addWidget(controls::buddyLabel(QStringLiteral(" Description"), description_, this));
     descBox->addWidget(description_, 1);
 
     auto* upper = new QHBoxLayout;
@@ -234,7 +234,7 @@ Tlocalitym::Tlocalitym(Talt_loc* altNameDialog, QWidget* parent) : QDialog(paren
     ok_ = closing.ok;
     cancel_ = closing.cancel;
     connect(ok_, &QPushButton::clicked, this, [this] { ment(true); });
-    const CreatorBar bottom = creatorBar(this, {ok_, cancel_});
+    const controls::CreatorBar bottom = controls::creatorBar(this, {ok_, cancel_});
     createdBy_ = bottom.by;
     createdAt_ = bottom.at;
 
@@ -247,10 +247,10 @@ Tlocalitym::Tlocalitym(Talt_loc* altNameDialog, QWidget* parent) : QDialog(paren
     top->addLayout(bottom.row);
     resize(860, 560);
 
-    connect(country_, &PickField::pickClicked, this, &Tlocalitym::pickCountry);
-    connect(country_, &PickField::clearClicked, this, &Tlocalitym::clearCountry);
-    connect(upward_, &PickField::pickClicked, this, &Tlocalitym::pickUpward);
-    connect(upward_, &PickField::clearClicked, this, &Tlocalitym::clearUpward);
+    connect(country_, &controls::PickField::pickClicked, this, &Tlocalitym::pickCountry);
+    connect(country_, &controls::PickField::clearClicked, this, &Tlocalitym::clearCountry);
+    connect(upward_, &controls::PickField::pickClicked, this, &Tlocalitym::pickUpward);
+    connect(upward_, &controls::PickField::clearClicked, this, &Tlocalitym::clearUpward);
 
     QList<QWidget*> order = {name_, region_, continent_, country_->pickButton(), country_->clearButton(),
                              upward_->pickButton(), upward_->clearButton(), added_};
@@ -390,8 +390,8 @@ bool Tlocalitym::nestsInItself(const QString& candidate)
     // the upward links as stored now: is the candidate somewhere below this locality?
     db::Query q(&core::dm().conn());
     q.open(QStringLiteral("select locality_id,upward from localityt"));
-    return SearchTree::isSelfOrDescendant(
-        SearchTree::parentsOf(SearchTree::rowsOf(q.data(), QStringLiteral("locality_id"), QStringLiteral("upward"),
+    return controls::SearchTree::isSelfOrDescendant(
+        controls::SearchTree::parentsOf(controls::SearchTree::rowsOf(q.data(), QStringLiteral("locality_id"), QStringLiteral("upward"),
                                                  QStringLiteral("locality_id"))),
         up.toInt(), self.toInt());
 }

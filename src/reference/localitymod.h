@@ -19,11 +19,11 @@ class QDateEdit;
 class QListWidget;
 class QPlainTextEdit;
 
+namespace controls { class PickField; }
 namespace core { class GradBtn; }
 
 namespace reference {
 
-class PickField;
 class Talt_loc;
 
 // the six coordinates in the order of the statements
@@ -89,8 +89,8 @@ public:
     QLineEdit* name() const { return name_; }
     QLineEdit* region() const { return region_; }
     QComboBox* continent() const { return continent_; }
-    PickField* country() const { return country_; }
-    PickField* upward() const { return upward_; }
+    controls::PickField* country() const { return country_; }
+    controls::PickField* upward() const { return upward_; }
     QDateEdit* added() const { return added_; }
     QPlainTextEdit* description() const { return description_; }
     CoordEdit* coordinate(int c) const { return coords_[size_t(c)]; }
@@ -141,8 +141,8 @@ private:
     QLineEdit* name_;
     QLineEdit* region_;
     QComboBox* continent_;
-    PickField* country_;
-    PickField* upward_;
+    controls::PickField* country_;
+    controls::PickField* upward_;
     QDateEdit* added_;
     QPlainTextEdit* description_;
     std::array<CoordEdit*, CoordinateCount> coords_{};

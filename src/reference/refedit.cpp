@@ -26,17 +26,17 @@ RefEdit::RefEdit(const RefDesc& desc, QWidget* parent) : QDialog(parent), d_(des
     setAccessibleName(d_.editCaption);
     setSizeGripEnabled(true);
 
-    auto* form = editForm();
+    auto* form = controls::editForm();
     id_ = new QLineEdit(this);
     id_->setObjectName(QStringLiteral("id"));
-    idLabel_ = formRow(form, QStringLiteral("ID:"), id_, this);
+    idLabel_ = controls::formRow(form, QStringLiteral("ID:"), id_, this);
     if (d_.idField == IdField::ReadOnly) id_->setReadOnly(true);
     if (d_.idField != IdField::Typed) id_->setMaximumWidth(90);
     for (const EditField& f : d_.fields) {
         auto* e = new QLineEdit(this);
         e->setObjectName(f.column);
         e->setMinimumWidth(240);
-        formRow(form, f.label, e, this);
+        controls::formRow(form, f.label, e, this);
         values_.push_back(e);
     }
     if (!d_.idVisible) {

@@ -95,7 +95,7 @@ void RefList::build()
         memo_->setReadOnly(true);
         memo_->setTabChangesFocus(true);
         memo_->setMaximumHeight(90);
-        top->addWidget(buddyLabel(d_.memoLabel, memo_, this));
+        top->addWidget(controls::buddyLabel(d_.memoLabel, memo_, this));
         top->addWidget(memo_);
         // the box follows the cursor, also after every load
         connect(grid_->dataModel(), &QAbstractItemModel::modelReset, this, &RefList::showMemo);

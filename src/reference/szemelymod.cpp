@@ -101,10 +101,10 @@ Tszemelym::Tszemelym(Telerhetom* contactDialog, QWidget* parent) : QDialog(paren
     id_->setObjectName(QStringLiteral("ID"));
     id_->hide();
 
-    tabs_ = new ShapeTabs(this);
+    tabs_ = new controls::ShapeTabs(this);
     tabs_->addTab(QStringLiteral("Personal Data"), buildPersonalPage());
     tabs_->addTab(QStringLiteral("Availability"), buildContactsPage());
-    connect(tabs_, &ShapeTabs::currentChanged, this, [this](int index) {
+    connect(tabs_, &controls::ShapeTabs::currentChanged, this, [this](int index) {
         if (index == 1) loadContacts();
     });
 
@@ -113,7 +113,7 @@ Tszemelym::Tszemelym(Telerhetom* contactDialog, QWidget* parent) : QDialog(paren
     cancel_ = closing.cancel;
     connect(ok_, &QPushButton::clicked, this, &Tszemelym::save);
 
-    const CreatorBar bottom = creatorBar(this, {ok_, cancel_});
+    const controls::CreatorBar bottom = controls::creatorBar(this, {ok_, cancel_});
     createdBy_ = bottom.by;
     createdAt_ = bottom.at;
 
@@ -141,27 +141,27 @@ QWidget* Tszemelym::buildPersonalPage()
     last_ = new QLineEdit(page);
     middle_ = new QLineEdit(page);
     scope_ = new QLineEdit(page);
-    country_ = new PickField(QStringLiteral("Country"), page);
+    country_ = new controls::PickField(QStringLiteral("Country"), page);
     zip_ = new QLineEdit(page);
-    city_ = new PickField(QStringLiteral("City"), page);
+    city_ = new controls::PickField(QStringLiteral("City"), page);
     street_ = new QLineEdit(page);
     description_ = new QPlainTextEdit(page);
     description_->setTabChangesFocus(true);
 
-    auto* left = editForm();
-    auto* right = editForm();
-    formRow(left, QStringLiteral("Gender:"), gender_, page);
-    formRow(left, QStringLiteral("Title:"), title_, page);
-    formRow(left, QStringLiteral("First name:"), first_, page);
-    formRow(left, QStringLiteral("Last Name:"), last_, page);
-    formRow(left, QStringLiteral("Middle Initials:"), middle_, page);
-    formRow(left, QStringLiteral("Scope of Activities :"), scope_, page);
-    formRow(right, QStringLiteral("Country:"), country_, page);
+    auto* left = controls::editForm();
+    auto* right = controls::editForm();
+    controls::formRow(left, QStringLiteral("Gender:"), gender_, page);
+    controls::formRow(left, QStringLiteral("Title:"), title_, page);
+    controls::formRow(left, QStringLiteral("First name:"), first_, page);
+    controls::formRow(left, QStringLiteral("Last Name:"), last_, page);
+    controls::formRow(left, QStringLiteral("Middle Initials:"), middle_, page);
+    controls::formRow(left, QStringLiteral("Scope of Activities :"), scope_, page);
+    controls::formRow(right, QStringLiteral("Country:"), country_, page);
     country_->nameEdit()->setAccessibleName(QStringLiteral("Country:"));
-    formRow(right, QStringLiteral("Zip code:"), zip_, page);
-    formRow(right, QStringLiteral("City:"), city_, page);
+    controls::formRow(right, QStringLiteral("Zip code:"), zip_, page);
+    controls::formRow(right, QStringLiteral("City:"), city_, page);
     city_->nameEdit()->setAccessibleName(QStringLiteral("City:"));
-    formRow(right, QStringLiteral("Street, number:"), street_, page);
+    controls::formRow(right, QStringLiteral("Street, number:"), street_, page);
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
@@ -171,13 +171,13 @@ QWidget* Tszemelym::buildPersonalPage()
     v->setContentsMargins(12, 12, 12, 10);
     v->addLayout(columns);
     v->addSpacing(6);
-    v->addWidget(buddyLabel(QStringLiteral("Description :"), description_, page));
+    v->addWidget(controls::buddyLabel(QStringLiteral("Description :"), description_, page));
     v->addWidget(description_, 1);
 
-    connect(country_, &PickField::pickClicked, this, &Tszemelym::pickCountry);
-    connect(country_, &PickField::clearClicked, this, &Tszemelym::clearCountry);
-    connect(city_, &PickField::pickClicked, this, &Tszemelym::pickCity);
-    connect(city_, &PickField::clearClicked, this, &Tszemelym::clearCity);
+    connect(country_, &controls::PickField::pickClicked, this, &Tszemelym::pickCountry);
+    connect(country_, &controls::PickField::clearClicked, this, &Tszemelym::clearCountry);
+    connect(city_, &controls::PickField::pickClicked, this, &Tszemelym::pickCity);
+    connect(city_, &controls::PickField::clearClicked, this, &Tszemelym::clearCity);
 
     // keyboard order: the left column, then the right one, then the description
     QWidget* order[] = {gender_, title_, first_, last_, middle_, scope_, country_->pickButton(),

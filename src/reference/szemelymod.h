@@ -16,12 +16,12 @@ class QLineEdit;
 class QPlainTextEdit;
 
 namespace controls { class DBGrid; }
+namespace controls { class PickField; }
+namespace controls { class ShapeTabs; }
 namespace core { class GradBtn; }
 
 namespace reference {
 
-class PickField;
-class ShapeTabs;
 class Telerhetom;
 
 // what the editor saves, as typed
@@ -60,7 +60,7 @@ public:
     const QString& ownerName() const { return owner_; }
     bool isExisting() const { return !id().trimmed().isEmpty(); }
 
-    ShapeTabs* tabs() const { return tabs_; }
+    controls::ShapeTabs* tabs() const { return tabs_; }
     QComboBox* gender() const { return gender_; }
     QComboBox* title() const { return title_; }
     QLineEdit* firstName() const { return first_; }
@@ -70,8 +70,8 @@ public:
     QLineEdit* zip() const { return zip_; }
     QLineEdit* street() const { return street_; }
     QPlainTextEdit* description() const { return description_; }
-    PickField* country() const { return country_; }
-    PickField* city() const { return city_; }
+    controls::PickField* country() const { return country_; }
+    controls::PickField* city() const { return city_; }
     QLineEdit* createdBy() const { return createdBy_; }
     QLineEdit* createdAt() const { return createdAt_; }
     controls::DBGrid* contacts() const { return contactGrid_; }
@@ -112,7 +112,7 @@ private:
     QLineEdit* id_;
     QString owner_;
     bool locked_ = false;
-    ShapeTabs* tabs_;
+    controls::ShapeTabs* tabs_;
     QComboBox* gender_;
     QComboBox* title_;
     QLineEdit* first_;
@@ -122,8 +122,8 @@ private:
     QLineEdit* zip_;
     QLineEdit* street_;
     QPlainTextEdit* description_;
-    PickField* country_;
-    PickField* city_;
+    controls::PickField* country_;
+    controls::PickField* city_;
     QLineEdit* createdBy_;
     QLineEdit* createdAt_;
     controls::DBGrid* contactGrid_;

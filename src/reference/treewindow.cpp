@@ -35,11 +35,11 @@ TreeEditDialog::TreeEditDialog(const QString& className, const QString& caption,
     nameEdit_ = new QLineEdit(this);
     nameEdit_->setObjectName(QStringLiteral("name"));
     nameEdit_->setMinimumWidth(260);
-    parentField_ = new PickField(QStringLiteral("the parent"), this);
+    parentField_ = new controls::PickField(QStringLiteral("the parent"), this);
     parentField_->setObjectName(QStringLiteral("parent"));
-    connect(parentField_, &PickField::pickClicked, this, &TreeEditDialog::pickParent);
+    connect(parentField_, &controls::PickField::pickClicked, this, &TreeEditDialog::pickParent);
     // the clear button makes the record a top-level one
-    connect(parentField_, &PickField::clearClicked, this, [this] { parentField_->set(QString(), QString()); });
+    connect(parentField_, &controls::PickField::clearClicked, this, [this] { parentField_->set(QString(), QString()); });
 }
 
 void TreeEditDialog::prepare(const QString& id, const QString& parentKey, const QString& parentName)
@@ -75,7 +75,7 @@ void TreeEditDialog::pickParent()
             return;
         }
         for (int r = 0; r < q.rowCount(); ++r) parents.insert(q.data().text(r, 0).toInt(), q.data().text(r, 1).toInt());
-        if (SearchTree::isSelfOrDescendant(parents, chosen.toInt(), id().trimmed().toInt())) {
+        if (controls::SearchTree::isSelfOrDescendant(parents, chosen.toInt(), id().trimmed().toInt())) {
             dm.uzenet(msg::ownChild);
             return;  // the parent stays as it was
         }
@@ -108,7 +108,7 @@ TreeWindow::TreeWindow(Role role, const QString& className, const QString& capti
     setAccessibleName(caption);
     setSizeGripEnabled(true);
 
-    tree_ = new SearchTree(this);
+    tree_ = new controls::SearchTree(this);
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->setAccessibleName(caption);
     QPalette pal = tree_->palette();
@@ -147,7 +147,7 @@ TreeWindow::TreeWindow(Role role, const QString& className, const QString& capti
     cancel_ = button(QStringLiteral("Cancel"));
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     // Enter on a node chooses it, as "Ok" does
-    connect(tree_, &SearchTree::enterPressed, this, &TreeWindow::ok);
+    connect(tree_, &controls::SearchTree::enterPressed, this, &TreeWindow::ok);
 }
 
 core::GradBtn* TreeWindow::button(const QString& text)
@@ -221,7 +221,7 @@ void TreeWindow::add()
 
 void TreeWindow::addSibling()
 {
-    if (editor_) openEditor(QString(), SearchTree::parentId(tree_->currentItem()));
+    if (editor_) openEditor(QString(), controls::SearchTree::parentId(tree_->currentItem()));
 }
 
 void TreeWindow::addChild()

@@ -18,13 +18,12 @@ class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 
+namespace controls { class PickField; }
+namespace controls { class SearchTree; }
 namespace core { class GradBtn; }
 namespace db { class Query; }
 
 namespace reference {
-
-class PickField;
-class SearchTree;
 
 class TreeEditDialog : public QDialog {
     Q_OBJECT
@@ -48,7 +47,7 @@ public:
 
     QLineEdit* idEdit() const { return idEdit_; }
     QLineEdit* nameEdit() const { return nameEdit_; }
-    PickField* parentField() const { return parentField_; }
+    controls::PickField* parentField() const { return parentField_; }
 
     // reads the record (existing) or empties what the tree did not set (new)
     virtual void betolt() = 0;
@@ -65,7 +64,7 @@ private:
     ParentPick parent_;
     QLineEdit* idEdit_;
     QLineEdit* nameEdit_;
-    PickField* parentField_;
+    controls::PickField* parentField_;
     db::Query* parents_;
     bool saved_ = false;
 };
@@ -84,7 +83,7 @@ public:
 
     Role role() const { return role_; }
     const QString& launcher() const { return launcher_; }
-    SearchTree* tree() const { return tree_; }
+    controls::SearchTree* tree() const { return tree_; }
     TreeEditDialog* editor() const { return editor_; }
     core::GradBtn* okButton() const { return ok_; }
     core::GradBtn* addButton() const { return add_; }
@@ -122,7 +121,7 @@ private:
     QString launcher_;
     TreeEditDialog* editor_;
     QString addRights_;
-    SearchTree* tree_;
+    controls::SearchTree* tree_;
     QHBoxLayout* buttons_;
     core::GradBtn* ok_;
     core::GradBtn* add_ = nullptr;

@@ -75,14 +75,14 @@ void addRow(QGridLayout* g, QLabel* label, QWidget* field)
 void addBox(QGridLayout* g, const QString& label, QLineEdit** box, QWidget* parent)
 {
     QLabel* l = nullptr;
-    *box = readOnlyBox(label, &l, parent);
+    *box = controls::readOnlyBox(label, &l, parent);
     addRow(g, l, *box);
 }
 
 const QString typeCaptions[3] = {QStringLiteral("Geological S."), QStringLiteral("Archaeological S."), QStringLiteral("Other")};
 const QColor typeColours[3] = {QColor(120, 150, 90), QColor(176, 112, 64), QColor(110, 120, 160)};
 
-constexpr int All = IdField::Pick | IdField::Show | IdField::Clear;
+constexpr int All = controls::IdField::Pick | controls::IdField::Show | controls::IdField::Clear;
 
 }  // namespace
 
@@ -161,14 +161,14 @@ IdentSection::IdentSection(Tsamplem2& editor) : Section(editor)
 
     QGridLayout* store = nullptr;
     QWidget* storeBlock = block(QStringLiteral(" Samples storage places"), &store, page_);
-    storeName = new IdField(QStringLiteral("Name:"), All, storeBlock);
-    storeInst = new IdField(QStringLiteral("Instit.:"), All, storeBlock);
+    storeName = new controls::IdField(QStringLiteral("Name:"), All, storeBlock);
+    storeInst = new controls::IdField(QStringLiteral("Instit.:"), All, storeBlock);
     addRow(store, storeName->label(), storeName);
     addRow(store, storeInst->label(), storeInst);
     QGridLayout* samp = nullptr;
     QWidget* sampBlock = block(QStringLiteral(" Sampled by"), &samp, page_);
-    sampName = new IdField(QStringLiteral("Name:"), All, sampBlock);
-    sampInst = new IdField(QStringLiteral("Instit.:"), All, sampBlock);
+    sampName = new controls::IdField(QStringLiteral("Name:"), All, sampBlock);
+    sampInst = new controls::IdField(QStringLiteral("Instit.:"), All, sampBlock);
     addRow(samp, sampName->label(), sampName);
     addRow(samp, sampInst->label(), sampInst);
     // the same captions twice on the page: tell them apart for screen readers
@@ -216,11 +216,11 @@ QWidget* IdentSection::buildGeo()
     v->setContentsMargins(0, 0, 0, 0);
     QGridLayout* g = nullptr;
     QWidget* b = block(QStringLiteral(" Locality of Geological Samples"), &g, w);
-    geoLocality = new IdField(QStringLiteral("Locality:"), All, b);
+    geoLocality = new controls::IdField(QStringLiteral("Locality:"), All, b);
     addRow(g, geoLocality->label(), geoLocality);
     addBox(g, QStringLiteral("Country:"), &geoCountry, b);
     addBox(g, QStringLiteral("Continent:"), &geoContinent, b);
-    geoUnitGeo = new IdField(QStringLiteral("Geo.Unit:"), All, b);
+    geoUnitGeo = new controls::IdField(QStringLiteral("Geo.Unit:"), All, b);
     addRow(g, geoUnitGeo->label(), geoUnitGeo);
     v->addWidget(b);
     v->addStretch(1);
@@ -235,7 +235,7 @@ QWidget* IdentSection::buildArt()
     v->setContentsMargins(0, 0, 0, 0);
     QGridLayout* g = nullptr;
     QWidget* b = block(QStringLiteral(" Artefact"), &g, w);
-    artefact = new IdField(QStringLiteral("Artefact:"), All, b);
+    artefact = new controls::IdField(QStringLiteral("Artefact:"), All, b);
     addRow(g, artefact->label(), artefact);
     QGridLayout* sg = nullptr;
     QWidget* store = block(QStringLiteral(" Storage place of the artefact"), &sg, b);
@@ -245,11 +245,11 @@ QWidget* IdentSection::buildArt()
     g->addWidget(store, g->rowCount(), 0, 1, 2);
     QGridLayout* eg = nullptr;
     QWidget* exc = block(QStringLiteral(" Locality of the excavation"), &eg, b);
-    excLocality = new IdField(QStringLiteral("Excavation:"), All, exc);
+    excLocality = new controls::IdField(QStringLiteral("Excavation:"), All, exc);
     addRow(eg, excLocality->label(), excLocality);
     addBox(eg, QStringLiteral("Continent:"), &excContinent, exc);
     addBox(eg, QStringLiteral("Country:"), &excCountry, exc);
-    geoUnitArt = new IdField(QStringLiteral("Geo.Unit:"), All, exc);
+    geoUnitArt = new controls::IdField(QStringLiteral("Geo.Unit:"), All, exc);
     addRow(eg, geoUnitArt->label(), geoUnitArt);
     g->addWidget(exc, g->rowCount(), 0, 1, 2);
     artCountry->setAccessibleName(QStringLiteral("Artefact Country:"));
@@ -276,19 +276,19 @@ QWidget* IdentSection::buildOther()
 
 void IdentSection::wireButtons()
 {
-    using F = IdField;
-    auto on = [this](IdField* f, void (F::*signal)(), std::function<void()> act) {
+    using F = controls::IdField;
+    auto on = [this](controls::IdField* f, void (F::*signal)(), std::function<void()> act) {
         QObject::connect(f, signal, page_, [act = std::move(act)] { act(); });
     };
-    for (IdField* f : {storeName, sampName}) {
+    for (controls::IdField* f : {storeName, sampName}) {
         on(f, &F::pickClicked, [this, f] { pickPerson(f); });
         on(f, &F::showClicked, [this, f] { showRecord(QStringLiteral("Tszemelym"), f, false); });
     }
-    for (IdField* f : {storeInst, sampInst}) {
+    for (controls::IdField* f : {storeInst, sampInst}) {
         on(f, &F::pickClicked, [this, f] { pickInstitute(f); });
         on(f, &F::showClicked, [this, f] { showRecord(QStringLiteral("Tlaborm"), f, false); });
     }
-    for (IdField* f : {storeName, sampName, storeInst, sampInst})
+    for (controls::IdField* f : {storeName, sampName, storeInst, sampInst})
         on(f, &F::clearClicked, [this, f] {
             if (clearRight()) f->clear();
         });
@@ -391,7 +391,7 @@ void IdentSection::clearLoadFields()
     geoCountry->clear();
     geoUnitGeo->setName({});
     clearArt();
-    for (IdField* f : {storeName, storeInst, sampName, sampInst}) f->clear();
+    for (controls::IdField* f : {storeName, storeInst, sampName, sampInst}) f->clear();
 }
 
 void IdentSection::fill(const db::Dataset& row, bool wholeLoad)
@@ -460,7 +460,7 @@ void IdentSection::fill(const db::Dataset& row, bool wholeLoad)
     }
 }
 
-void IdentSection::readLocality(const QString& id, IdField* name, QLineEdit* continent, QLineEdit* country)
+void IdentSection::readLocality(const QString& id, controls::IdField* name, QLineEdit* continent, QLineEdit* country)
 {
     const db::Dataset d = core::dm().conn().open(localityDetailsSql(id));
     const bool has = !d.isEmpty();
@@ -608,7 +608,7 @@ void IdentSection::ident_ment()
 
 bool IdentSection::clearRight() { return core::dm().jogell(QStringLiteral("D")); }
 
-void IdentSection::pickPerson(IdField* f)
+void IdentSection::pickPerson(controls::IdField* f)
 {
     core::Tdm& dm = core::dm();
     if (!editor().ownerTest()) return;
@@ -616,7 +616,7 @@ void IdentSection::pickPerson(IdField* f)
     f->set(id, dm.szemelynev(id));
 }
 
-void IdentSection::pickInstitute(IdField* f)
+void IdentSection::pickInstitute(controls::IdField* f)
 {
     core::Tdm& dm = core::dm();
     if (!editor().ownerTest()) return;
@@ -624,7 +624,7 @@ void IdentSection::pickInstitute(IdField* f)
     f->set(id, dm.labornev(id));
 }
 
-void IdentSection::pickLocality(IdField* f, QLineEdit* continent, QLineEdit* country, bool geological)
+void IdentSection::pickLocality(controls::IdField* f, QLineEdit* continent, QLineEdit* country, bool geological)
 {
     core::Tdm& dm = core::dm();
     // the geological locality: an existing sample is refused without a word
@@ -640,7 +640,7 @@ void IdentSection::pickLocality(IdField* f, QLineEdit* continent, QLineEdit* cou
     }
 }
 
-void IdentSection::pickGeoUnit(IdField* f, bool needsRight)
+void IdentSection::pickGeoUnit(controls::IdField* f, bool needsRight)
 {
     core::Tdm& dm = core::dm();
     if (needsRight && !editor().ownerTest()) return;
@@ -663,7 +663,7 @@ void IdentSection::pickArtefact()
     }
 }
 
-void IdentSection::showRecord(const QString& windowClass, IdField* f, bool zeroIsNone)
+void IdentSection::showRecord(const QString& windowClass, controls::IdField* f, bool zeroIsNone)
 {
     const QString id = f->id().trimmed();
     if (id.isEmpty() || (zeroIsNone && id == QLatin1String("0"))) return;

@@ -17,9 +17,9 @@ class QPlainTextEdit;
 class QRadioButton;
 class QStackedWidget;
 
-namespace samples {
+namespace controls { class IdField; }
 
-class IdField;
+namespace samples {
 
 class IdentSection : public Section {
 public:
@@ -53,10 +53,10 @@ public:
     QStackedWidget* subPages() const { return sub_; }
     QString subPageName() const;
 
-    IdField *storeName, *storeInst, *sampName, *sampInst;
-    IdField *geoLocality, *geoUnitGeo;                // geo_sit
+    controls::IdField *storeName, *storeInst, *sampName, *sampInst;
+    controls::IdField *geoLocality, *geoUnitGeo;                // geo_sit
     QLineEdit *geoCountry, *geoContinent;
-    IdField *artefact, *excLocality, *geoUnitArt;      // art_sit
+    controls::IdField *artefact, *excLocality, *geoUnitArt;      // art_sit
     QLineEdit *artInstitute, *artCountry, *artCity, *excContinent, *excCountry;
     QPlainTextEdit* otherText;                        // other_sit
 
@@ -78,15 +78,15 @@ private:
     void clearGeo();
     void clearArt();
     void clearExcavation();
-    void readLocality(const QString& id, IdField* name, QLineEdit* continent, QLineEdit* country);
+    void readLocality(const QString& id, controls::IdField* name, QLineEdit* continent, QLineEdit* country);
     void readArtefact(const QString& id);
 
-    void pickPerson(IdField* f);
-    void pickInstitute(IdField* f);
-    void pickLocality(IdField* f, QLineEdit* continent, QLineEdit* country, bool geological);
-    void pickGeoUnit(IdField* f, bool needsRight);
+    void pickPerson(controls::IdField* f);
+    void pickInstitute(controls::IdField* f);
+    void pickLocality(controls::IdField* f, QLineEdit* continent, QLineEdit* country, bool geological);
+    void pickGeoUnit(controls::IdField* f, bool needsRight);
     void pickArtefact();
-    void showRecord(const QString& windowClass, IdField* f, bool zeroIsNone);
+    void showRecord(const QString& windowClass, controls::IdField* f, bool zeroIsNone);
     bool clearRight();
 
     QWidget* page_;

@@ -7,9 +7,9 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
-using reference::SearchFold;
-using reference::SearchTree;
-using reference::TreeRow;
+using controls::SearchFold;
+using controls::SearchTree;
+using controls::TreeRow;
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 using namespace geotest;
 using reference::KorTree;
-using reference::SearchTree;
+using controls::SearchTree;
 using reference::Tkorm;
 
 namespace {

@@ -21,7 +21,7 @@
 using namespace geotest;
 using reference::GeoUnitTree;
 using reference::KorTree;
-using reference::SearchTree;
+using controls::SearchTree;
 using reference::Tgeo_un_mod;
 
 namespace {

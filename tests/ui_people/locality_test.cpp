@@ -25,7 +25,7 @@
 
 using reference::LocalityTree;
 using reference::RefList;
-using reference::SearchTree;
+using controls::SearchTree;
 using reference::Talt_loc;
 using reference::Tlocalitym;
 

@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-using reference::PickField;
+using controls::PickField;
 using reference::RefList;
 using reference::Telerhetom;
 using reference::Tszemelym;
