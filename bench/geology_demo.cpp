@@ -15,8 +15,8 @@
 #include "core/openers.h"
 #include "core/startup.h"
 #include "reference/forms_reference.h"
-#include "reference/recordeditor.h"
-#include "reference/treewindow.h"
+#include "reference/shared/recordeditor.h"
+#include "reference/shared/treewindow.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -21,10 +21,10 @@
 #include "core/modal.h"
 #include "core/startup.h"
 #include "reference/forms_reference.h"
-#include "reference/labormod.h"
-#include "reference/loc_fa_f.h"
-#include "reference/localitymod.h"
-#include "reference/szemelymod.h"
+#include "reference/people/labormod.h"
+#include "reference/people/szemelymod.h"
+#include "reference/places/loc_fa_f.h"
+#include "reference/places/localitymod.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -16,8 +16,8 @@
 #include "core/startup.h"
 #include "db/sqltext.h"
 #include "reference/forms_reference.h"
-#include "reference/refedit.h"
-#include "reference/reflist.h"
+#include "reference/lists/refedit.h"
+#include "reference/lists/reflist.h"
 
 #include "controls/dbgrid.h"
 #include "core/gradbtn.h"

@@ -4,14 +4,14 @@
 #include "core/forms.h"
 #include "core/modal.h"
 #include "core/openers.h"
-#include "reference/forms_artefacts.h"
-#include "reference/forms_geology.h"
-#include "reference/forms_people.h"
-#include "reference/forms_places.h"
-#include "reference/mgradetorzs.h"
-#include "reference/refedit.h"
-#include "reference/reflist.h"
-#include "reference/simplelists.h"
+#include "reference/artefacts/forms_artefacts.h"
+#include "reference/geology/forms_geology.h"
+#include "reference/geology/mgradetorzs.h"
+#include "reference/lists/refedit.h"
+#include "reference/lists/reflist.h"
+#include "reference/lists/simplelists.h"
+#include "reference/people/forms_people.h"
+#include "reference/places/forms_places.h"
 
 #include <QPointer>
 #include <vector>

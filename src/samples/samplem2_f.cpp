@@ -6,7 +6,7 @@
 #include "core/gradbtn.h"
 #include "core/pwait_procf.h"
 #include "core/style.h"
-#include "reference/waitfor.h"
+#include "reference/lists/waitfor.h"
 #include "samples/meres_types.h"
 #include "samples/samplem2_hooks.h"
 #include "samples/samplem2_sql.h"

@@ -8,7 +8,7 @@
 // the sections (section.h) bring the pages and their loads, saves and filters.
 
 #include "db/query.h"
-#include "reference/refdesc.h"
+#include "reference/lists/refdesc.h"
 #include "samples/section.h"
 
 #include <QDialog>

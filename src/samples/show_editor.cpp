@@ -2,8 +2,8 @@
 
 #include "core/forms.h"
 #include "core/modal.h"
-#include "reference/recordeditor.h"
-#include "reference/treewindow.h"
+#include "reference/shared/recordeditor.h"
+#include "reference/shared/treewindow.h"
 
 #include <QDialog>
 

@@ -9,11 +9,11 @@
 #include "controls/pickfield.h"
 #include "core/messages.h"
 #include "db/sqltext.h"
-#include "reference/alt_art.h"
-#include "reference/artmod.h"
-#include "reference/labormod.h"
-#include "reference/numcheck.h"
-#include "reference/reflist.h"
+#include "reference/artefacts/alt_art.h"
+#include "reference/artefacts/artmod.h"
+#include "reference/lists/reflist.h"
+#include "reference/people/labormod.h"
+#include "reference/shared/numcheck.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "core/openers.h"
 #include "db/sqltext.h"
 #include "reference/forms_reference.h"
-#include "reference/reflist.h"
+#include "reference/lists/reflist.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 #include "geowindows.h"
 
 #include "core/messages.h"
-#include "reference/refedit.h"
-#include "reference/reflist.h"
+#include "reference/lists/refedit.h"
+#include "reference/lists/reflist.h"
 
 #include <QApplication>
 #include <QHeaderView>

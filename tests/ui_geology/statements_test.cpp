@@ -3,8 +3,8 @@
 // nothing that is not a number placed where a number goes.
 
 #include "db/error.h"
-#include "reference/artsql.h"
-#include "reference/geosql.h"
+#include "reference/artefacts/artsql.h"
+#include "reference/geology/geosql.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "controls/pickfield.h"
 #include "controls/searchtree.h"
 #include "core/messages.h"
-#include "reference/kor_f.h"
-#include "reference/kormod.h"
-#include "reference/numcheck.h"
+#include "reference/geology/kor_f.h"
+#include "reference/geology/kormod.h"
+#include "reference/shared/numcheck.h"
 
 #include <QLineEdit>
 

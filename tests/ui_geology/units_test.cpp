@@ -10,10 +10,10 @@
 #include "controls/searchbar.h"
 #include "controls/searchtree.h"
 #include "core/messages.h"
-#include "reference/geo_un_f.h"
-#include "reference/geo_un_mod.h"
-#include "reference/kor_f.h"
-#include "reference/reflist.h"
+#include "reference/geology/geo_un_f.h"
+#include "reference/geology/geo_un_mod.h"
+#include "reference/geology/kor_f.h"
+#include "reference/lists/reflist.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

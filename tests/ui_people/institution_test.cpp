@@ -8,9 +8,9 @@
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/openers.h"
-#include "reference/labormod.h"
-#include "reference/reflist.h"
-#include "reference/szemelymod.h"
+#include "reference/lists/reflist.h"
+#include "reference/people/labormod.h"
+#include "reference/people/szemelymod.h"
 
 #include <QLineEdit>
 #include <cmath>

@@ -11,10 +11,10 @@
 #include "core/messages.h"
 #include "core/openers.h"
 #include "db/sqltext.h"
-#include "reference/alt_loc.h"
-#include "reference/loc_fa_f.h"
-#include "reference/localitymod.h"
-#include "reference/reflist.h"
+#include "reference/lists/reflist.h"
+#include "reference/places/alt_loc.h"
+#include "reference/places/loc_fa_f.h"
+#include "reference/places/localitymod.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,9 +9,9 @@
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/openers.h"
-#include "reference/elerhetomod.h"
-#include "reference/reflist.h"
-#include "reference/szemelymod.h"
+#include "reference/lists/reflist.h"
+#include "reference/people/elerhetomod.h"
+#include "reference/people/szemelymod.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 
 #include "db/error.h"
 #include "db/sqltext.h"
-#include "reference/refsql.h"
-#include "reference/simplelists.h"
+#include "reference/lists/refsql.h"
+#include "reference/lists/simplelists.h"
 
 #include <gtest/gtest.h>
 

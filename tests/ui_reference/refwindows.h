@@ -6,8 +6,8 @@
 #include "controls/dbgrid.h"
 #include "core/datam.h"
 #include "core/gradbtn.h"
-#include "reference/refedit.h"
-#include "reference/reflist.h"
+#include "reference/lists/refedit.h"
+#include "reference/lists/reflist.h"
 #include "support/windowtest.h"
 
 #include <QLineEdit>

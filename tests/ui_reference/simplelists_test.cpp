@@ -10,7 +10,7 @@
 #include "core/pwait_procf.h"
 #include "core/pwaitform.h"
 #include "db/sqltext.h"
-#include "reference/refsql.h"
+#include "reference/lists/refsql.h"
 
 #include <QHeaderView>
 

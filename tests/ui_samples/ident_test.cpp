@@ -4,10 +4,10 @@
 #include "controls/searchtree.h"
 #include "core/messages.h"
 #include "reference/forms_reference.h"
-#include "reference/loc_fa_f.h"
-#include "reference/reflist.h"
-#include "reference/szemelymod.h"
-#include "reference/treewindow.h"
+#include "reference/lists/reflist.h"
+#include "reference/people/szemelymod.h"
+#include "reference/places/loc_fa_f.h"
+#include "reference/shared/treewindow.h"
 #include "samples/desc_page.h"
 
 #include <QCheckBox>
