@@ -12,8 +12,8 @@
 
 #include "controls/dbgrid.h"
 #include "core/datam.h"
-#include "samples/samplet2_form.h"
-#include "samples/samplet2_sql.h"
+#include "samples/list/samplet2_form.h"
+#include "samples/list/samplet2_sql.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

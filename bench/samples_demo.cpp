@@ -14,9 +14,9 @@
 #include "core/datam.h"
 #include "core/startup.h"
 #include "reference/forms_reference.h"
+#include "samples/editor/samplem2_f.h"
 #include "samples/forms_samples.h"
-#include "samples/samplem2_f.h"
-#include "samples/samplet2_form.h"
+#include "samples/list/samplet2_form.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -3,11 +3,11 @@
 #include "core/forms.h"
 #include "core/modal.h"
 #include "core/openers.h"
-#include "samples/desc_page.h"
-#include "samples/ident_page.h"
-#include "samples/litlinks.h"
-#include "samples/samplem2_f.h"
-#include "samples/samplet2_form.h"
+#include "samples/editor/samplem2_f.h"
+#include "samples/list/samplet2_form.h"
+#include "samples/sections/description/desc_page.h"
+#include "samples/sections/identification/ident_page.h"
+#include "samples/sections/literature/litlinks.h"
 
 #include <QPointer>
 

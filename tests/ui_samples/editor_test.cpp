@@ -1,10 +1,10 @@
 #include "samplewindows.h"
 
 #include "core/messages.h"
-#include "samples/desc_page.h"
+#include "samples/editor/samplem2_hooks.h"
 #include "samples/forms_samples.h"
-#include "samples/litlinks.h"
-#include "samples/samplem2_hooks.h"
+#include "samples/sections/description/desc_page.h"
+#include "samples/sections/literature/litlinks.h"
 
 #include <QAction>
 #include <QRegularExpression>

@@ -8,7 +8,7 @@
 #include "reference/people/szemelymod.h"
 #include "reference/places/loc_fa_f.h"
 #include "reference/shared/treewindow.h"
-#include "samples/desc_page.h"
+#include "samples/sections/description/desc_page.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

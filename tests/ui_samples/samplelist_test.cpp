@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "core/openers.h"
-#include "samples/samplet2_hooks.h"
+#include "samples/list/samplet2_hooks.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "controls/dbgrid.h"
 #include "core/datam.h"
 #include "core/gradbtn.h"
-#include "samples/ident_page.h"
-#include "samples/samplem2_f.h"
-#include "samples/samplet2_form.h"
+#include "samples/editor/samplem2_f.h"
+#include "samples/list/samplet2_form.h"
+#include "samples/sections/identification/ident_page.h"
 #include "support/windowtest.h"
 
 #include <QStringList>

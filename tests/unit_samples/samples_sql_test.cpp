@@ -1,10 +1,10 @@
 // The statement texts of the sample list, the sample editor and its identification
 // page, as the server receives them.
 
-#include "samples/ident_sql.h"
-#include "samples/litlinks.h"
-#include "samples/samplem2_sql.h"
-#include "samples/samplet2_sql.h"
+#include "samples/editor/samplem2_sql.h"
+#include "samples/list/samplet2_sql.h"
+#include "samples/sections/identification/ident_sql.h"
+#include "samples/sections/literature/litlinks.h"
 
 #include "core/messages.h"
 #include "db/error.h"

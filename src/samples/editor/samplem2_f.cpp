@@ -1,4 +1,4 @@
-#include "samples/samplem2_f.h"
+#include "samples/editor/samplem2_f.h"
 
 #include "core/artwork.h"
 #include "core/datam.h"
@@ -7,11 +7,11 @@
 #include "core/pwait_procf.h"
 #include "core/style.h"
 #include "reference/lists/waitfor.h"
-#include "samples/meres_types.h"
-#include "samples/samplem2_hooks.h"
-#include "samples/samplem2_sql.h"
-#include "samples/samplem2_tree.h"
-#include "samples/samplet2_form.h"
+#include "samples/editor/meres_types.h"
+#include "samples/editor/samplem2_hooks.h"
+#include "samples/editor/samplem2_sql.h"
+#include "samples/editor/samplem2_tree.h"
+#include "samples/list/samplet2_form.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "samples/section.h"
+#include "samples/editor/section.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "samples/samplet2_sql.h"
+#include "samples/list/samplet2_sql.h"
 
 #include "db/sqltext.h"
 

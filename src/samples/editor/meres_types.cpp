@@ -1,4 +1,4 @@
-#include "samples/meres_types.h"
+#include "samples/editor/meres_types.h"
 
 namespace samples {
 

@@ -1,6 +1,6 @@
-#include "samples/samplem2_tree.h"
+#include "samples/editor/samplem2_tree.h"
 
-#include "samples/meres_types.h"
+#include "samples/editor/meres_types.h"
 
 namespace samples {
 

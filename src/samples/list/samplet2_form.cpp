@@ -1,4 +1,4 @@
-#include "samples/samplet2_form.h"
+#include "samples/list/samplet2_form.h"
 
 #include "controls/dbgrid.h"
 #include "core/artwork.h"
@@ -8,9 +8,9 @@
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/pwait_procf.h"
-#include "samples/samplem2_f.h"
-#include "samples/samplet2_hooks.h"
-#include "samples/samplet2_sql.h"
+#include "samples/editor/samplem2_f.h"
+#include "samples/list/samplet2_hooks.h"
+#include "samples/list/samplet2_sql.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

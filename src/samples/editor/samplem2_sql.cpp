@@ -1,4 +1,4 @@
-#include "samples/samplem2_sql.h"
+#include "samples/editor/samplem2_sql.h"
 
 #include "db/sqltext.h"
 

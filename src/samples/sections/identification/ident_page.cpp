@@ -1,4 +1,4 @@
-#include "samples/ident_page.h"
+#include "samples/sections/identification/ident_page.h"
 
 #include "controls/idfield.h"
 #include "core/datam.h"
@@ -6,9 +6,9 @@
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/pwait_procf.h"
-#include "samples/desc_page.h"
-#include "samples/samplem2_f.h"
-#include "samples/show_editor.h"
+#include "samples/editor/samplem2_f.h"
+#include "samples/editor/show_editor.h"
+#include "samples/sections/description/desc_page.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // and the link list a section page shows (a grid of mnemonics with "Add",
 // "Show/Edit" and "Del", whose actions the literature-link dialog registers).
 
-#include "samples/section.h"
+#include "samples/editor/section.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,8 +3,8 @@
 // sampling, type (geological, archaeological, other) with its sub-page, storage
 // place and sampler. Its save is the only place where a sample is created.
 
-#include "samples/ident_sql.h"
-#include "samples/section.h"
+#include "samples/editor/section.h"
+#include "samples/sections/identification/ident_sql.h"
 
 #include <array>
 

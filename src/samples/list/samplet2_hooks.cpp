@@ -1,4 +1,4 @@
-#include "samples/samplet2_hooks.h"
+#include "samples/list/samplet2_hooks.h"
 
 namespace samples {
 namespace {

@@ -1,4 +1,4 @@
-#include "samples/show_editor.h"
+#include "samples/editor/show_editor.h"
 
 #include "core/forms.h"
 #include "core/modal.h"

@@ -1,10 +1,10 @@
-#include "samples/desc_page.h"
+#include "samples/sections/description/desc_page.h"
 
 #include "core/datam.h"
 #include "core/gradbtn.h"
-#include "samples/litlinks.h"
-#include "samples/samplem2_f.h"
-#include "samples/samplem2_sql.h"
+#include "samples/editor/samplem2_f.h"
+#include "samples/editor/samplem2_sql.h"
+#include "samples/sections/literature/litlinks.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

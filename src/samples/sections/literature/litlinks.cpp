@@ -1,11 +1,11 @@
-#include "samples/litlinks.h"
+#include "samples/sections/literature/litlinks.h"
 
 #include "controls/dbgrid.h"
 #include "core/gradbtn.h"
-#include "samples/meres_types.h"
-#include "samples/samplem2_f.h"
-#include "samples/samplem2_hooks.h"
 #include "db/sqltext.h"
+#include "samples/editor/meres_types.h"
+#include "samples/editor/samplem2_f.h"
+#include "samples/editor/samplem2_hooks.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

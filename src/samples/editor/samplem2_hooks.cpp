@@ -1,4 +1,4 @@
-#include "samples/samplem2_hooks.h"
+#include "samples/editor/samplem2_hooks.h"
 
 namespace samples {
 namespace {

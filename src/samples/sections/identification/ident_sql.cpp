@@ -1,4 +1,4 @@
-#include "samples/ident_sql.h"
+#include "samples/sections/identification/ident_sql.h"
 
 #include "core/dates.h"
 #include "core/messages.h"

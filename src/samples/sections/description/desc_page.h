@@ -2,7 +2,7 @@
 // The "Description" page of the sample editor: samplet.description in a text box
 // (tabs are text), the literature links of type 1, "Save" and "Refresh".
 
-#include "samples/section.h"
+#include "samples/editor/section.h"
 
 #include <QString>
 

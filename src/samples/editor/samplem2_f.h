@@ -9,7 +9,7 @@
 
 #include "db/query.h"
 #include "reference/lists/refdesc.h"
-#include "samples/section.h"
+#include "samples/editor/section.h"
 
 #include <QDialog>
 #include <QHash>
