@@ -1,9 +1,9 @@
 // Shows the simple wait window and the process wait indicator with its moving
 // bar, to look at them on a real screen.
 
-#include "core/pwait2f.h"
-#include "core/pwait_procf.h"
-#include "core/pwaitform.h"
+#include "core/wait/pwait2f.h"
+#include "core/wait/pwait_procf.h"
+#include "core/wait/pwaitform.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -3,7 +3,7 @@
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
 #include "core/gradbtn.h"
-#include "core/pwait_procf.h"
+#include "core/wait/pwait_procf.h"
 
 #include <QCoreApplication>
 #include <QFile>

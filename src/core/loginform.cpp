@@ -6,8 +6,8 @@
 #include "core/forms.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
-#include "core/pwait_procf.h"
 #include "core/style.h"
+#include "core/wait/pwait_procf.h"
 #include "core/workstation.h"
 #include "db/sqltext.h"
 

@@ -6,11 +6,11 @@
 #include "core/forms.h"
 #include "core/jelszomod.h"
 #include "core/loginform.h"
-#include "core/pwait2f.h"
-#include "core/pwait_procf.h"
-#include "core/pwaitform.h"
 #include "core/uzenetm.h"
 #include "core/uzenetmod.h"
+#include "core/wait/pwait2f.h"
+#include "core/wait/pwait_procf.h"
+#include "core/wait/pwaitform.h"
 
 #include <QApplication>
 #include <QPainter>

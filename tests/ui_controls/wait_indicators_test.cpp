@@ -3,9 +3,9 @@
 // window stays up until the work that showed it has ended.
 
 #include "core/datam.h"
-#include "core/pwait2f.h"
-#include "core/pwait_procf.h"
-#include "core/pwaitform.h"
+#include "core/wait/pwait2f.h"
+#include "core/wait/pwait_procf.h"
+#include "core/wait/pwaitform.h"
 #include "support/testdb.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 
 #include "core/messages.h"
 #include "core/openers.h"
-#include "core/pwait_procf.h"
-#include "core/pwaitform.h"
+#include "core/wait/pwait_procf.h"
+#include "core/wait/pwaitform.h"
 #include "db/sqltext.h"
 #include "reference/lists/refsql.h"
 

@@ -1,5 +1,5 @@
-#include "core/pwait2f.h"
 #include "core/style.h"
+#include "core/wait/pwait2f.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/msgbox.h"
-#include "core/pwait_procf.h"
+#include "core/wait/pwait_procf.h"
 #include "reference/artefacts/alt_art.h"
 #include "reference/artefacts/artsql.h"
 #include "reference/shared/ownerrights.h"

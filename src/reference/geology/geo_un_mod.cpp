@@ -7,7 +7,7 @@
 #include "core/dialogbuttons.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
-#include "core/pwait_procf.h"
+#include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"
 #include "reference/geology/geosql.h"
 #include "reference/shared/ownerrights.h"

@@ -4,7 +4,7 @@
 #include "core/datam.h"
 #include "core/messages.h"
 #include "core/modal.h"
-#include "core/pwait_procf.h"
+#include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"
 #include "reference/geology/geosql.h"
 #include "reference/geology/kormod.h"

@@ -2,8 +2,8 @@
 // The wait indicator a list names for a piece of work, for the lifetime of the
 // guard (taken down also when the work throws).
 
-#include "core/pwait_procf.h"
-#include "core/pwaitform.h"
+#include "core/wait/pwait_procf.h"
+#include "core/wait/pwaitform.h"
 #include "reference/lists/refdesc.h"
 
 #include <optional>

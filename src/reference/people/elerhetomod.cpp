@@ -6,7 +6,7 @@
 #include "core/dialogbuttons.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
-#include "core/pwaitform.h"
+#include "core/wait/pwaitform.h"
 #include "db/sqltext.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
-#include "core/pwait_procf.h"
+#include "core/wait/pwait_procf.h"
 #include "reference/places/localitymod.h"
 
 #include <QComboBox>

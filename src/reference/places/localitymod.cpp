@@ -11,7 +11,7 @@
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/msgbox.h"
-#include "core/pwait_procf.h"
+#include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"
 #include "reference/places/alt_loc.h"
 #include "reference/shared/countrycity.h"

@@ -7,7 +7,7 @@
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
-#include "core/pwait_procf.h"
+#include "core/wait/pwait_procf.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_hooks.h"
 #include "samples/list/samplet2_sql.h"

@@ -5,7 +5,7 @@
 #include "core/dates.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
-#include "core/pwait_procf.h"
+#include "core/wait/pwait_procf.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/editor/show_editor.h"
 #include "samples/sections/description/desc_page.h"

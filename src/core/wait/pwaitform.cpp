@@ -1,9 +1,9 @@
-#include "core/pwaitform.h"
+#include "core/wait/pwaitform.h"
 
 #include "core/datam.h"
 #include "core/forms.h"
 #include "core/style.h"
-#include "core/waitlook.h"
+#include "core/wait/waitlook.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "core/pwait_procf.h"
+#include "core/wait/pwait_procf.h"
 
-#include "core/pwait2f.h"
+#include "core/wait/pwait2f.h"
 
 #include <QApplication>
 #include <QScreen>

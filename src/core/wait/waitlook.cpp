@@ -1,4 +1,4 @@
-#include "core/waitlook.h"
+#include "core/wait/waitlook.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "core/pwait2f.h"
+#include "core/wait/pwait2f.h"
 
 #include "core/forms.h"
 #include "core/style.h"
-#include "core/waitlook.h"
+#include "core/wait/waitlook.h"
 
 #include <QApplication>
 #include <QLabel>
