@@ -2,6 +2,8 @@
 // The identification page of the sample editor: name, short description, date of
 // sampling, type (geological, archaeological, other) with its sub-page, storage
 // place and sampler. Its save is the only place where a sample is created.
+// ident_page.cpp builds the page, ident_loadsave.cpp loads and saves it, and
+// ident_buttons.cpp holds the pick, show and clear buttons of its reference fields.
 
 #include "samples/editor/section.h"
 #include "samples/sections/identification/ident_sql.h"
