@@ -8,14 +8,18 @@
 class QLabel;
 class QLineEdit;
 
-namespace core { class GradBtn; }
+namespace core {
+class GradBtn;
+}
 
 namespace controls {
 
 class IdField : public QWidget {
     Q_OBJECT
 public:
-    enum Button { Pick = 1, Show = 2, Clear = 4 };
+    enum Button { Pick = 1,
+                  Show = 2,
+                  Clear = 4 };
     // label: the caption beside the field (made the name box's buddy)
     IdField(const QString& label, int buttons, QWidget* parent = nullptr);
 
@@ -29,7 +33,11 @@ public:
     void setId(const QString& id) { id_ = id; }
     QString name() const;
     void setName(const QString& name);
-    void set(const QString& id, const QString& name) { setId(id); setName(name); }
+    void set(const QString& id, const QString& name)
+    {
+        setId(id);
+        setName(name);
+    }
     void clear() { set({}, {}); }
 
 signals:

@@ -28,7 +28,7 @@ struct KepletDelegateOptions {
     // true: selected or current row in the program's selected-row colour with
     // black text; false: the view's own highlight colours for selected items
     bool programSelection = true;
-    int itemHeight = 0;         // >0: item height in 96-dpi pixels, scaled to the screen
+    int itemHeight = 0;  // >0: item height in 96-dpi pixels, scaled to the screen
 };
 
 class KepletDelegate : public QStyledItemDelegate {

@@ -28,8 +28,7 @@ QString symbolToGreek(const QString& text)
         QHash<QChar, QChar> m;
         for (int i = 0; latin[i]; ++i) m.insert(QChar(latin[i]), QChar(greek[i]));
         const std::pair<char, char16_t> others[] = {
-            {'"', u'∀'}, {'$', u'∃'}, {'\'', u'∋'}, {'*', u'∗'}, {'-', u'−'},
-            {'@', u'≅'}, {'\\', u'∴'}, {'^', u'⊥'}, {'`', u'‾'}, {'~', u'∼'}};
+            {'"', u'∀'}, {'$', u'∃'}, {'\'', u'∋'}, {'*', u'∗'}, {'-', u'−'}, {'@', u'≅'}, {'\\', u'∴'}, {'^', u'⊥'}, {'`', u'‾'}, {'~', u'∼'}};
         for (auto [from, to] : others) m.insert(QChar(from), QChar(to));
         return m;
     }();

@@ -74,11 +74,11 @@ struct KepletRun {
 };
 
 struct KepletLayout {
-    int base = 0;       // B
-    int small = 0;      // S = round(B * factor)
-    int smallUsed = 0;  // S': what the device uses for S, the size of the runs
-    int normalOffset = 0;     // N: round(0.4 * height of "H" at S)
-    int subscriptOffset = 0;  // D: round(0.4 * height of "A" at B) + N
+    int base = 0;                 // B
+    int small = 0;                // S = round(B * factor)
+    int smallUsed = 0;            // S': what the device uses for S, the size of the runs
+    int normalOffset = 0;         // N: round(0.4 * height of "H" at S)
+    int subscriptOffset = 0;      // D: round(0.4 * height of "A" at B) + N
     std::vector<KepletRun> runs;  // empty segments are left out
     int endX = 0;                 // x after the last run
 };

@@ -45,8 +45,7 @@ QString formatNumber(double v)
 
 QString numberRangeMessage(double minValue, double maxValue)
 {
-    return QStringLiteral("A számnak ") + formatNumber(minValue) + QStringLiteral(" és ") + formatNumber(maxValue)
-           + QStringLiteral(" közé kell esnie!");
+    return QStringLiteral("A számnak ") + formatNumber(minValue) + QStringLiteral(" és ") + formatNumber(maxValue) + QStringLiteral(" közé kell esnie!");
 }
 
 TNumberEdit::TNumberEdit(QWidget* parent) : QLineEdit(parent) {}
@@ -89,8 +88,7 @@ void TNumberEdit::focusOutEvent(QFocusEvent* e)
 {
     // Leaving the window (another window activated, a menu, our own message) is
     // not leaving the field.
-    const bool leaves = !checking_ && e->reason() != Qt::ActiveWindowFocusReason
-                        && e->reason() != Qt::PopupFocusReason;
+    const bool leaves = !checking_ && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
     if (leaves && !text().isEmpty()) {
         if (rangeCheck()) {
             value_ = checkNumber(text(), min_, max_, separator_).value;

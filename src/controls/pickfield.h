@@ -7,7 +7,9 @@
 
 class QLineEdit;
 
-namespace core { class GradBtn; }
+namespace core {
+class GradBtn;
+}
 
 namespace controls {
 

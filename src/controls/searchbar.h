@@ -7,7 +7,9 @@
 
 class QLineEdit;
 
-namespace core { class GradBtn; }
+namespace core {
+class GradBtn;
+}
 
 namespace controls {
 
@@ -15,7 +17,7 @@ class SearchTree;
 
 // how the bar looks where the trees differ
 struct SearchBarLook {
-    bool searchText = false;  // "Search" as a text button instead of a picture
+    bool searchText = false;    // "Search" as a text button instead of a picture
     bool openRowBelow = false;  // collapse and expand on a row of their own under the line
     QString collapseHint = QStringLiteral("Collapse all");
     QString expandHint = QStringLiteral("Expand all");

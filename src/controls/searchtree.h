@@ -13,7 +13,9 @@
 #include <QTreeWidget>
 #include <vector>
 
-namespace db { class Dataset; }
+namespace db {
+class Dataset;
+}
 
 namespace controls {
 
@@ -116,7 +118,12 @@ private:
 };
 
 // the pictures of the small tree buttons, drawn by the program
-enum class TreeGlyph { Search, Next, Previous, Clear, CollapseAll, ExpandAll };
+enum class TreeGlyph { Search,
+                       Next,
+                       Previous,
+                       Clear,
+                       CollapseAll,
+                       ExpandAll };
 QIcon treeGlyph(TreeGlyph glyph);
 
 }  // namespace controls

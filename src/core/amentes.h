@@ -26,7 +26,7 @@ public:
     // the save-file dialog: parent, current name, filter; the chosen name or ""
     using FileChooser = std::function<QString(QWidget*, const QString&, const QString&)>;
     static void setFileChooser(FileChooser chooser);  // empty: the real dialog
-    static const QString fileFilter;  // "SQL file (.sql)|*.sql", as the dialog takes it
+    static const QString fileFilter;                  // "SQL file (.sql)|*.sql", as the dialog takes it
 
     // the dump program (found on the PATH unless a path is given)
     static void setDumpProgram(const QString& program);  // empty: "pg_dump"

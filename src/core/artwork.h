@@ -15,7 +15,11 @@ QPixmap background(const QSize& size);
 void paintBackground(QWidget* window);
 
 // the pictures of the main window's toolbar and of the notice board
-enum class Glyph { Samples, BasicData, Options, Exit, Delete };
+enum class Glyph { Samples,
+                   BasicData,
+                   Options,
+                   Exit,
+                   Delete };
 QPixmap glyph(Glyph which, int size);
 // the notice board's own background: paper on the window's background
 QPixmap boardBackground(const QSize& size);

@@ -91,13 +91,9 @@ bool Tdm::kerdes(const QString& text) { return prompter().question(text); }
 QString Tdm::hibauzi(const QString& t)
 {
     // the wording of older servers first, then that of current servers and libpq
-    if (t.contains(QLatin1String("duplicate key violates unique constraint"))
-        || t.contains(QLatin1String("duplicate key value violates unique constraint")))
+    if (t.contains(QLatin1String("duplicate key violates unique constraint")) || t.contains(QLatin1String("duplicate key value violates unique constraint")))
         return msg::recordExists;
-    if (t.contains(QLatin1String("could not connect to server"))
-        || (t.contains(QLatin1String("connection to server")) && t.contains(QLatin1String("failed")))
-        || t.contains(QLatin1String("server closed the connection unexpectedly"))
-        || t.contains(QLatin1String("no connection to the server")))
+    if (t.contains(QLatin1String("could not connect to server")) || (t.contains(QLatin1String("connection to server")) && t.contains(QLatin1String("failed"))) || t.contains(QLatin1String("server closed the connection unexpectedly")) || t.contains(QLatin1String("no connection to the server")))
         return msg::connectionBroken;
     if (t.contains(QLatin1String("is still referenced from table")))
         return msg::recordLinked;
@@ -233,8 +229,7 @@ QString Tdm::artnev(const QString& id)
 QString Tdm::ralnev(const QString& id)
 {
     if (!lookupRow(QStringLiteral("select color,abl,part from ralt where ral_id="), id)) return {};
-    return lookup_.text(0, QStringLiteral("color")) + QStringLiteral(" (") + lookup_.text(0, QStringLiteral("abl"))
-         + QLatin1Char(';') + lookup_.text(0, QStringLiteral("part")) + QLatin1Char(')');
+    return lookup_.text(0, QStringLiteral("color")) + QStringLiteral(" (") + lookup_.text(0, QStringLiteral("abl")) + QLatin1Char(';') + lookup_.text(0, QStringLiteral("part")) + QLatin1Char(')');
 }
 
 QString Tdm::szemelynev(const QString& id)

@@ -20,7 +20,8 @@ class QDialog;
 
 namespace core {
 
-enum class Edition { Stone, Descriptive };
+enum class Edition { Stone,
+                     Descriptive };
 
 class Tdm : public QObject {
     Q_OBJECT

@@ -16,8 +16,8 @@ class GradBtn;
 
 // What Enter does to the closing buttons.
 enum class EnterKey {
-    PressesOk,  // the first button is the dialog's default button (a short form of fields)
-    PressesNone // neither button is auto-default (editors with grids, lists and memos)
+    PressesOk,   // the first button is the dialog's default button (a short form of fields)
+    PressesNone  // neither button is auto-default (editors with grids, lists and memos)
 };
 
 struct CloseButtons {

@@ -16,7 +16,10 @@ void Forms::add(QWidget* window)
 {
     auto& r = registry();
     for (auto& p : r)
-        if (p && p->objectName() == window->objectName()) { p = window; return; }
+        if (p && p->objectName() == window->objectName()) {
+            p = window;
+            return;
+        }
     r.emplace_back(window);
 }
 
@@ -24,7 +27,10 @@ void Forms::remove(QWidget* window)
 {
     auto& r = registry();
     for (auto it = r.begin(); it != r.end(); ++it)
-        if (*it == window) { r.erase(it); return; }
+        if (*it == window) {
+            r.erase(it);
+            return;
+        }
 }
 
 QWidget* Forms::find(const QString& name)

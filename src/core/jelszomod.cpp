@@ -19,8 +19,7 @@ namespace passwordsql {
 
 QString check(const QString& userName)
 {
-    return QStringLiteral("select user_id,password,user_name from users where user_name=") + db::quote(userName)
-         + QStringLiteral(" and password=md5(:par)");
+    return QStringLiteral("select user_id,password,user_name from users where user_name=") + db::quote(userName) + QStringLiteral(" and password=md5(:par)");
 }
 
 QString change(int userId) { return QStringLiteral("update users set password=md5(:par) where user_id=%1").arg(userId); }
@@ -79,8 +78,7 @@ bool Tjelszom::ment()
             return false;
         }
         // only the logged-in user's own password; another user's row changes nothing
-        if (row.row(0).toInt(QStringLiteral("user_id")) != d.current_user_id
-            || row.text(0, QStringLiteral("user_name")) != d.current_user_name)
+        if (row.row(0).toInt(QStringLiteral("user_id")) != d.current_user_id || row.text(0, QStringLiteral("user_name")) != d.current_user_name)
             return false;
         if (new1_->text() != new2_->text()) {
             d.uzenet(msg::passwordsDiffer);

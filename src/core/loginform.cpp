@@ -29,14 +29,12 @@ namespace loginsql {
 
 QString userWithPassword(const QString& trimmedName)
 {
-    return QStringLiteral("select user_id,user_name,password,teljnev from users where user_name=")
-         + db::quote(trimmedName) + QStringLiteral(" and password=md5(:par)");
+    return QStringLiteral("select user_id,user_name,password,teljnev from users where user_name=") + db::quote(trimmedName) + QStringLiteral(" and password=md5(:par)");
 }
 
 QString userWithoutPassword(const QString& trimmedName)
 {
-    return QStringLiteral("select user_id,user_name,teljnev from users where user_name=") + db::quote(trimmedName)
-         + QStringLiteral(" and password isnull");
+    return QStringLiteral("select user_id,user_name,teljnev from users where user_name=") + db::quote(trimmedName) + QStringLiteral(" and password isnull");
 }
 
 const QString auditInsert = QStringLiteral(
@@ -61,8 +59,7 @@ QString audienceLiteral(const QString& userName)
 
 QString updateCheck(const QString& userName)
 {
-    return QStringLiteral("select 1 from program where (userek like '%;All;%' or userek like ") + audienceLiteral(userName)
-         + QStringLiteral(" )") + QStringLiteral(" and verzioszam>:par2") + QStringLiteral(" order by datum desc");
+    return QStringLiteral("select 1 from program where (userek like '%;All;%' or userek like ") + audienceLiteral(userName) + QStringLiteral(" )") + QStringLiteral(" and verzioszam>:par2") + QStringLiteral(" order by datum desc");
 }
 
 }  // namespace loginsql

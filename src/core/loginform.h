@@ -20,11 +20,11 @@ namespace core {
 namespace loginsql {
 QString userWithPassword(const QString& trimmedName);     // password=md5(:par)
 QString userWithoutPassword(const QString& trimmedName);  // password isnull
-extern const QString auditInsert;       // :par2 name as typed, :par3 ip, :par4 mac, :par5 os, :par6 language
-extern const QString auditInsertShort;  // :par2 name as typed
-extern const QString auditKey;          // commit; and the new be_id
-extern const QString auditRefused;      // :par be_id
-extern const QString auditAccepted;     // :par be_id, :par2 user_id
+extern const QString auditInsert;                         // :par2 name as typed, :par3 ip, :par4 mac, :par5 os, :par6 language
+extern const QString auditInsertShort;                    // :par2 name as typed
+extern const QString auditKey;                            // commit; and the new be_id
+extern const QString auditRefused;                        // :par be_id
+extern const QString auditAccepted;                       // :par be_id, :par2 user_id
 QString rights(int userId);
 // the like pattern that finds ";name;" in program.userek, as a quoted literal
 // (wildcards in the name match only themselves)

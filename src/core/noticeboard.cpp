@@ -34,7 +34,7 @@ const QString remove = QStringLiteral("delete from uzenofal where uzenet_id=:par
 namespace {
 
 constexpr int headerHeight = 20;
-constexpr int entryGap = 6;  // between a message and the header below it
+constexpr int entryGap = 6;    // between a message and the header below it
 constexpr int textIndent = 4;  // the message text in from the list's edges
 
 void indent(QTextDocument& doc)
@@ -206,8 +206,7 @@ bool NoticeBoard::reload()
         text->setPlainText(plainLines(row.text(QStringLiteral("uzenet"))));
         indent(*text->document());
         text->setAccessibleName(QStringLiteral("Message"));
-        auto* header = new NoticeHeader(QLatin1Char(' ') + row.text(QStringLiteral("teljnev")) + QStringLiteral(" - ")
-                                            + row.text(QStringLiteral("datum")),
+        auto* header = new NoticeHeader(QLatin1Char(' ') + row.text(QStringLiteral("teljnev")) + QStringLiteral(" - ") + row.text(QStringLiteral("datum")),
                                         row.toInt(QStringLiteral("uzenet_id")), content_);
         header->setFont(font());
         connect(header, &NoticeHeader::deleteClicked, this, &NoticeBoard::deleteMessage);

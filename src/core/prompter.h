@@ -10,8 +10,8 @@ namespace core {
 class Prompter {
 public:
     virtual ~Prompter() = default;
-    virtual void notice(const QString& text) = 0;     // returns when the user closed it
-    virtual bool question(const QString& text) = 0;   // true only for "Yes"
+    virtual void notice(const QString& text) = 0;    // returns when the user closed it
+    virtual bool question(const QString& text) = 0;  // true only for "Yes"
 };
 
 }  // namespace core

@@ -5,9 +5,9 @@
 
 namespace style {
 
-inline const QColor selectedRow(255, 216, 176);    // current grid row, black text
-inline const QColor titleBand(252, 191, 131);      // grid title band
-inline const QColor waitBar(253, 187, 121);        // moving bar of the process wait indicator
+inline const QColor selectedRow(255, 216, 176);       // current grid row, black text
+inline const QColor titleBand(252, 191, 131);         // grid title band
+inline const QColor waitBar(253, 187, 121);           // moving bar of the process wait indicator
 inline const QColor noticeHeaderFrom(235, 208, 180);  // notice-board header gradient
 inline const QColor noticeHeaderTo(254, 216, 177);
 // gradient face of buttons and title labels

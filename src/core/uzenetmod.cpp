@@ -15,8 +15,7 @@ Tuzi::Tuzi(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tuzi"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     box_ = new QTextEdit(this);
     box_->setReadOnly(true);
     box_->setFrameShape(QFrame::StyledPanel);

@@ -3,11 +3,11 @@
 #include "db/linkcheck.h"
 #include "db/sqltext.h"
 
+#include <libpq-fe.h>
+#include <poll.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <libpq-fe.h>
-#include <poll.h>
 
 #include <memory>
 #include <thread>
@@ -20,12 +20,21 @@ ColumnType typeOf(Oid oid)
     switch (oid) {
     case 16: return ColumnType::Boolean;
     case 17: return ColumnType::Bytes;
-    case 20: case 21: case 23: case 26: return ColumnType::Integer;
-    case 700: case 701: return ColumnType::Real;
+    case 20:
+    case 21:
+    case 23:
+    case 26: return ColumnType::Integer;
+    case 700:
+    case 701: return ColumnType::Real;
     case 1700: return ColumnType::Numeric;
     case 1082: return ColumnType::Date;
-    case 1114: case 1184: return ColumnType::Timestamp;
-    case 18: case 19: case 25: case 1042: case 1043: return ColumnType::Text;
+    case 1114:
+    case 1184: return ColumnType::Timestamp;
+    case 18:
+    case 19:
+    case 25:
+    case 1042:
+    case 1043: return ColumnType::Text;
     default: return ColumnType::Other;
     }
 }
@@ -192,7 +201,8 @@ void Connection::refuseInAbortedTransaction(const QString& text)
                       QStringLiteral("40000"));
     }
     throw DbError(QStringLiteral("The transaction was rolled back because %1; nothing more can run in it "
-                                 "until it is ended with ROLLBACK.").arg(abortReason_),
+                                 "until it is ended with ROLLBACK.")
+                      .arg(abortReason_),
                   QStringLiteral("25P02"));
 }
 
@@ -350,7 +360,10 @@ Dataset Connection::run(const QString& sql, const Params& params, bool wantRows)
     if (aborted_) refuseInAbortedTransaction(text);
     ensureOpen();
     busy_ = true;
-    struct Clear { bool& b; ~Clear() { b = false; } } clear{busy_};
+    struct Clear {
+        bool& b;
+        ~Clear() { b = false; }
+    } clear{busy_};
 
     const bool callerTransaction = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
     try {

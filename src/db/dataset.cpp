@@ -34,9 +34,13 @@ public:
 ColumnType guessType(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
         return ColumnType::Integer;
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return ColumnType::Real;
     case QMetaType::Bool: return ColumnType::Boolean;
     case QMetaType::QDate: return ColumnType::Date;
@@ -66,8 +70,10 @@ QByteArray decodeBytea(const char* d, int len)
     QByteArray out;
     out.reserve(len);
     for (int i = 0; i < len; ++i) {
-        if (d[i] == '\\' && i + 1 < len && d[i + 1] == '\\') { out += '\\'; ++i; }
-        else if (d[i] == '\\' && i + 3 < len) {
+        if (d[i] == '\\' && i + 1 < len && d[i + 1] == '\\') {
+            out += '\\';
+            ++i;
+        } else if (d[i] == '\\' && i + 3 < len) {
             out += char(((d[i + 1] - '0') << 6) | ((d[i + 2] - '0') << 3) | (d[i + 3] - '0'));
             i += 3;
         } else out += d[i];
@@ -81,7 +87,10 @@ QString sortKey(const char* d, int len)
 {
     bool ascii = true;
     for (int i = 0; i < len; ++i)
-        if (static_cast<unsigned char>(d[i]) >= 0x80) { ascii = false; break; }
+        if (static_cast<unsigned char>(d[i]) >= 0x80) {
+            ascii = false;
+            break;
+        }
     if (ascii) return QString::fromLatin1(d, len).toLower();
     const QString decomposed = QString::fromUtf8(d, len).normalized(QString::NormalizationForm_D);
     QString out;
@@ -133,7 +142,10 @@ Dataset Dataset::fromRows(const QStringList& columns, const std::vector<QVariant
         for (qsizetype c = qsizetype(store->types.size()); c < columns.size(); ++c) {
             ColumnType t = ColumnType::Text;
             for (const auto& r : rows)
-                if (c < r.size() && !r[c].isNull()) { t = guessType(r[c]); break; }
+                if (c < r.size() && !r[c].isNull()) {
+                    t = guessType(r[c]);
+                    break;
+                }
             store->types.push_back(t);
         }
     }
@@ -246,7 +258,8 @@ int Dataset::locate(const QString& field, const QVariant& value) const
     const ColumnType t = columnType(col);
     const QString wantText = value.toString();
     const Number want = t == ColumnType::Integer || t == ColumnType::Real || t == ColumnType::Numeric
-                            ? Number::parse(wantText.trimmed()) : Number();
+                            ? Number::parse(wantText.trimmed())
+                            : Number();
     for (int row = 0; row < rowCount(); ++row) {
         if (isNull(row, col)) {
             if (value.isNull()) return row;

@@ -19,7 +19,15 @@
 
 namespace db {
 
-enum class ColumnType { Text, Integer, Real, Numeric, Boolean, Date, Timestamp, Bytes, Other };
+enum class ColumnType { Text,
+                        Integer,
+                        Real,
+                        Numeric,
+                        Boolean,
+                        Date,
+                        Timestamp,
+                        Bytes,
+                        Other };
 
 // Where the cells live: a server result or rows made in memory.
 class RowStore {

@@ -9,7 +9,13 @@
 namespace db {
 namespace {
 
-enum class Tok { Ident, Number, String, Op, LParen, RParen, End };
+enum class Tok { Ident,
+                 Number,
+                 String,
+                 Op,
+                 LParen,
+                 RParen,
+                 End };
 
 struct Token {
     Tok kind;
@@ -26,16 +32,31 @@ std::vector<Token> tokenize(const QString& s)
     };
     while (i < n) {
         const QChar c = s[i];
-        if (c.isSpace()) { ++i; continue; }
-        if (c == QLatin1Char('(')) { out.push_back({Tok::LParen, QStringLiteral("(")}); ++i; continue; }
-        if (c == QLatin1Char(')')) { out.push_back({Tok::RParen, QStringLiteral(")")}); ++i; continue; }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            out.push_back({Tok::LParen, QStringLiteral("(")});
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(')')) {
+            out.push_back({Tok::RParen, QStringLiteral(")")});
+            ++i;
+            continue;
+        }
         if (c == QLatin1Char('\'')) {
             QString v;
             int j = i + 1;
             for (;;) {
                 if (j >= n) fail(QStringLiteral("unterminated text"));
                 if (s[j] == QLatin1Char('\'')) {
-                    if (j + 1 < n && s[j + 1] == QLatin1Char('\'')) { v += QLatin1Char('\''); j += 2; continue; }
+                    if (j + 1 < n && s[j + 1] == QLatin1Char('\'')) {
+                        v += QLatin1Char('\'');
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 v += s[j++];
@@ -46,8 +67,7 @@ std::vector<Token> tokenize(const QString& s)
         }
         if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < n && (s[i + 1].isDigit() || s[i + 1] == QLatin1Char('.')))) {
             int j = i + 1;
-            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.') || s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E')
-                             || ((s[j] == QLatin1Char('-') || s[j] == QLatin1Char('+')) && (s[j - 1] == QLatin1Char('e') || s[j - 1] == QLatin1Char('E')))))
+            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.') || s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E') || ((s[j] == QLatin1Char('-') || s[j] == QLatin1Char('+')) && (s[j - 1] == QLatin1Char('e') || s[j - 1] == QLatin1Char('E')))))
                 ++j;
             out.push_back({Tok::Number, s.mid(i, j - i)});
             i = j;
@@ -147,7 +167,10 @@ private:
         ++pos_;
         int col = -1;
         for (int c = 0; c < store_.columns(); ++c)
-            if (store_.columnName(c).compare(field, Qt::CaseInsensitive) == 0) { col = c; break; }
+            if (store_.columnName(c).compare(field, Qt::CaseInsensitive) == 0) {
+                col = c;
+                break;
+            }
         if (col < 0) fail(QStringLiteral("field '%1' not found").arg(field));
         if (peek().kind != Tok::Op) fail(QStringLiteral("a comparison expected after %1").arg(field));
         const QString op = peek().text;

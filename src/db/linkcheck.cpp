@@ -2,9 +2,9 @@
 
 #include "db/connection.h"
 
-#include <QElapsedTimer>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <QElapsedTimer>
 
 namespace db {
 
@@ -78,7 +78,10 @@ SessionState checkSession(const ConnectSettings& settings, int pid, const std::f
     const ConnectionParameters params(settings, "Saxora link check");
     PGconn* c = PQconnectStartParams(params.keys(), params.values(), 0);
     if (!c) return SessionState::Unknown;
-    struct Finish { PGconn* c; ~Finish() { PQfinish(c); } } finish{c};
+    struct Finish {
+        PGconn* c;
+        ~Finish() { PQfinish(c); }
+    } finish{c};
 
     // A refusal written by the server ("FATAL: too many clients") shows that it is
     // reachable; anything else (refused, reset, closed) means the route is broken.
@@ -97,10 +100,14 @@ SessionState checkSession(const ConnectSettings& settings, int pid, const std::f
     const QByteArray n = QByteArray::number(pid);
     PGresult* r = ask(c,
                       "select state, extract(epoch from clock_timestamp() - state_change) * 1000 as idle_ms"
-                      " from pg_stat_activity where pid = " + n + " and pid <> pg_backend_pid()",
+                      " from pg_stat_activity where pid = " +
+                          n + " and pid <> pg_backend_pid()",
                       clock, deadline, idle);
     if (!r) return PQstatus(c) == CONNECTION_OK ? SessionState::Unreachable : failed();
-    struct Clear { PGresult* r; ~Clear() { PQclear(r); } } clear{r};
+    struct Clear {
+        PGresult* r;
+        ~Clear() { PQclear(r); }
+    } clear{r};
     if (PQresultStatus(r) != PGRES_TUPLES_OK) return SessionState::Unknown;
     if (PQntuples(r) == 0) return SessionState::Lost;
     if (PQgetisnull(r, 0, 0)) return SessionState::Unknown;  // another account's session: state hidden

@@ -24,7 +24,7 @@ private:
 
     bool valid_ = false;
     double real_ = 0;
-    bool whole_ = false;  // a whole number within 64 bits: whole_ value in int_
+    bool whole_ = false;     // a whole number within 64 bits: whole_ value in int_
     bool fraction_ = false;  // a plain decimal with a fraction: the largest integer below it in int_
     qint64 int_ = 0;
 };

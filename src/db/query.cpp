@@ -7,7 +7,10 @@ Query::Query(Connection* connection, QObject* parent) : QObject(parent), conn_(c
 void Query::setParam(const QString& name, const Value& v)
 {
     for (auto& p : params_)
-        if (p.first.compare(name, Qt::CaseInsensitive) == 0) { p.second = v; return; }
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = v;
+            return;
+        }
     params_.emplace_back(name, v);
 }
 

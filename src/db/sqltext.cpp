@@ -74,9 +74,13 @@ static int blockCommentEnd(const QString& sql, int i)
     const int n = int(sql.size());
     int depth = 1, j = i + 2;
     while (j < n && depth > 0) {
-        if (sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')) { ++depth; j += 2; }
-        else if (sql[j] == QLatin1Char('*') && j + 1 < n && sql[j + 1] == QLatin1Char('/')) { --depth; j += 2; }
-        else ++j;
+        if (sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')) {
+            ++depth;
+            j += 2;
+        } else if (sql[j] == QLatin1Char('*') && j + 1 < n && sql[j + 1] == QLatin1Char('/')) {
+            --depth;
+            j += 2;
+        } else ++j;
     }
     return j;
 }
@@ -95,13 +99,18 @@ QString bindParams(const QString& sql, const Params& params)
         if (c == QLatin1Char('\'')) {
             // string literal; E'...' strings also know backslash escapes, but only an E that
             // stands alone makes one: in like'...' or name'...' the e ends a word
-            const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
-                              && (i < 2 || !wordPart(sql[i - 2]));
+            const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) && (i < 2 || !wordPart(sql[i - 2]));
             int j = i + 1;
             while (j < n) {
-                if (escapes && sql[j] == QLatin1Char('\\')) { j += 2; continue; }
+                if (escapes && sql[j] == QLatin1Char('\\')) {
+                    j += 2;
+                    continue;
+                }
                 if (sql[j] == QLatin1Char('\'')) {
-                    if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) { j += 2; continue; }
+                    if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -155,7 +164,10 @@ QString bindParams(const QString& sql, const Params& params)
             const QString name = sql.mid(i + 1, j - i - 1);
             const Value* found = nullptr;
             for (const auto& p : params) {
-                if (p.first.compare(name, Qt::CaseInsensitive) == 0) { found = &p.second; break; }
+                if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+                    found = &p.second;
+                    break;
+                }
             }
             if (!found)
                 throw DbError(QStringLiteral("The statement's parameter :%1 has no value.").arg(name),

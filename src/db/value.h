@@ -10,7 +10,12 @@ namespace db {
 
 class Value {
 public:
-    enum class Kind { Null, Text, Integer, Real, Bytes, Boolean };
+    enum class Kind { Null,
+                      Text,
+                      Integer,
+                      Real,
+                      Bytes,
+                      Boolean };
 
     Value() = default;  // null
     Value(const QString& s) : kind_(Kind::Text), text_(s) {}
@@ -21,7 +26,13 @@ public:
     Value(bool b) : kind_(Kind::Boolean), int_(b ? 1 : 0) {}
 
     static Value null() { return {}; }
-    static Value bytes(const QByteArray& b) { Value v; v.kind_ = Kind::Bytes; v.bytes_ = b; return v; }
+    static Value bytes(const QByteArray& b)
+    {
+        Value v;
+        v.kind_ = Kind::Bytes;
+        v.bytes_ = b;
+        return v;
+    }
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }

@@ -5,12 +5,12 @@
 #include "session.h"
 #include "support/testdb.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
-#include <functional>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <functional>
 
 using namespace testing_support;
 
@@ -23,8 +23,7 @@ TEST_F(Session, TypedParametersRoundTripExactly)
     for (int i = 0; i < 256; ++i) bytes.append(char(i));
     const db::Dataset d = conn.open(
         QStringLiteral("select :t as t, :i as i, :r as r, :neg as neg, :nothing as nothing, :b as b, :yes as yes"),
-        {{"t", typed}, {"i", 2147483647}, {"r", 0.1}, {"neg", -2.5}, {"nothing", db::Value::null()},
-         {"b", db::Value::bytes(bytes)}, {"yes", true}});
+        {{"t", typed}, {"i", 2147483647}, {"r", 0.1}, {"neg", -2.5}, {"nothing", db::Value::null()}, {"b", db::Value::bytes(bytes)}, {"yes", true}});
     ASSERT_EQ(d.rowCount(), 1);
     EXPECT_EQ(d.text(0, "t"), typed);
     EXPECT_EQ(d.value(0, "i").toLongLong(), 2147483647);
@@ -61,7 +60,11 @@ TEST_F(Session, FailuresCarrySqlStateAndTheFullMessage)
 {
     conn.exec(QStringLiteral("insert into item (id, name) values (1, 'a')"));
     conn.exec(QStringLiteral("insert into ref (item_id) values (1)"));
-    struct Case { QString sql; QString state; QString inMessage; };
+    struct Case {
+        QString sql;
+        QString state;
+        QString inMessage;
+    };
     const std::vector<Case> cases = {
         {"insert into item (name) values ('a')", "23505", "duplicate key value violates unique constraint"},
         {"delete from item where id=1", "23503", "is still referenced from table"},
@@ -226,7 +229,11 @@ TEST_F(Session, ParametersInsideWhatTheServerReadsAsQuotedStayText)
 {
     conn.exec(QStringLiteral("insert into item (name) values ('kept')"));
     // each value would end the quote it sits in and run as SQL if it were bound there
-    struct Case { QString sql; QString payload; QString shown; };
+    struct Case {
+        QString sql;
+        QString payload;
+        QString shown;
+    };
     const std::vector<Case> cases = {
         {"select $x1$:v$x1$ as t", "$x1$ as t; delete from item; select $x1$", ":v"},
         {"select $_2$ :v $_2$ as t", "$_2$ as t; delete from item; select $_2$", " :v "},

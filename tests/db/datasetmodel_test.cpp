@@ -4,7 +4,6 @@
 #include "db/query.h"
 #include "session.h"
 
-
 using db_test::Session;
 
 namespace {

@@ -9,14 +9,14 @@
 #include "support/stallproxy.h"
 #include "support/testdb.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
 
 using namespace testing_support;
 

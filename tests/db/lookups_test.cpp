@@ -3,8 +3,8 @@
 #include "core/datam.h"
 #include "support/testdb.h"
 
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 using testing_support::DbTest;
 

@@ -47,26 +47,30 @@ TEST_F(Session, AFailureInTheCallersTransactionRefusesWhatFollowsUntilItIsEnded)
 
 TEST_F(Session, TheWindowsTransactionPatternsKeepWorking)
 {
-    struct Step { QString sql; bool fails; };
-    struct Case { const char* name; std::vector<Step> steps; QString saved; };
+    struct Step {
+        QString sql;
+        bool fails;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QString saved;
+    };
     const std::vector<Case> cases = {
         {"insert, then commit and read the new key",
          {{"begin; insert into item (name) values ('a')", false}, {"commit; select currval('gen_id') as id;", false}},
          "a,taken"},
         {"the insert fails in its own text and the window rolls back",
-         {{"begin; insert into item (name) values ('taken')", true}, {"rollback;", false},
-          {"insert into item (name) values ('b')", false}},
+         {{"begin; insert into item (name) values ('taken')", true}, {"rollback;", false}, {"insert into item (name) values ('b')", false}},
          "b,taken"},
         {"the insert fails in its own text and the window sends nothing more",
          {{"begin; insert into item (name) values ('taken')", true}, {"insert into item (name) values ('c')", false}},
          "c,taken"},
         {"a later step fails and the window rolls back",
-         {{"begin; insert into item (name) values ('d')", false}, {"insert into item (name) values ('taken')", true},
-          {"rollback", false}, {"insert into item (name) values ('e')", false}},
+         {{"begin; insert into item (name) values ('d')", false}, {"insert into item (name) values ('taken')", true}, {"rollback", false}, {"insert into item (name) values ('e')", false}},
          "e,taken"},
         {"a text with its own commit fails half way",
-         {{"begin; delete from item; insert into ref (item_id) values (99); commit;", true}, {"rollback;", false},
-          {"select 1", false}},
+         {{"begin; delete from item; insert into ref (item_id) values (99); commit;", true}, {"rollback;", false}, {"select 1", false}},
          "taken"},
     };
     for (const auto& c : cases) {

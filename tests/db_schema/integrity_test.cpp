@@ -116,15 +116,19 @@ TEST_F(SchemaTest, ReferencedRowsRefuseDeletionWithTheLinkedMessage)
         QStringLiteral("delete from labort where labor_kod=%1").arg(lab),
         QStringLiteral("delete from localityt where locality_id=%1").arg(top),
         QStringLiteral("delete from localityt where locality_id=%1").arg(site),
-        "delete from colort where color_id=1", "delete from colort where color_id=2",
-        "delete from ralt where ral_id=1000", "delete from munsellt where munsell_id=3",
+        "delete from colort where color_id=1",
+        "delete from colort where color_id=2",
+        "delete from ralt where ral_id=1000",
+        "delete from munsellt where munsell_id=3",
         QStringLiteral("delete from journalt where journal_id=%1").arg(journal),
         QStringLiteral("delete from litt where lit_id=%1").arg(book),
         QStringLiteral("delete from litt where lit_id=%1").arg(cited),
-        "delete from jarulekt where jarulek_kod=7", "delete from meres_modszer where met_id=5",
+        "delete from jarulekt where jarulek_kod=7",
+        "delete from meres_modszer where met_id=5",
         "delete from korok where kor_id=(select kor_id from korok where kor_nev='Mesozoic')",
         "delete from korok where kor_id=(select kor_id from korok where kor_nev='Jurassic')",
-        "delete from mgrade where mgrade_id=1", "delete from elemt where elem_kod=1",
+        "delete from mgrade where mgrade_id=1",
+        "delete from elemt where elem_kod=1",
     };
     arrange(QStringLiteral("insert into alk_met (sample_id, met_id) values (%1, 1)").arg(s));
     arrange(QStringLiteral("insert into met_elem (alkmet_id, elem_kod, sample_id) select alkmet_id, 1, %1 from alk_met").arg(s));
@@ -138,7 +142,9 @@ TEST_F(SchemaTest, ZeroMeansNoneWhereTheProgramWritesIt)
 {
     const QString s = arrange("insert into samplet (sample_name, mint_jel) values ('s', 1) returning sample_id");
     const QString lab = arrange("insert into labort (labor_nev, orszag_kod, varos_kod) values ('L', 0, 0) returning labor_kod");
-    struct Case { QString table, column, insertZero, readBack, insertMissing; };
+    struct Case {
+        QString table, column, insertZero, readBack, insertMissing;
+    };
     const std::vector<Case> cases = {
         {"samplet", "locality_id", QStringLiteral("update samplet set locality_id=0 where sample_id=%1").arg(s),
          QStringLiteral("select locality_id from samplet where sample_id=%1").arg(s),
@@ -165,8 +171,7 @@ TEST_F(SchemaTest, ZeroMeansNoneWhereTheProgramWritesIt)
          "select jb_id from litt where title='New article'",
          "insert into litt (title,fajta,jb_id) values ('Chapter of nothing',4,999999)"},
     };
-    const std::map<QString, QString> expected = {{"locality_id", "0"}, {"orszag_kod/varos_kod", "0/0"},
-        {"color/munsell/ori/por", "0/0/0/0"}, {"color/munsell/freq", "0/0/0"}, {"labor_kod/met_id", "0/0"}, {"jb_id", "0"}};
+    const std::map<QString, QString> expected = {{"locality_id", "0"}, {"orszag_kod/varos_kod", "0/0"}, {"color/munsell/ori/por", "0/0/0/0"}, {"color/munsell/freq", "0/0/0"}, {"labor_kod/met_id", "0/0"}, {"jb_id", "0"}};
     for (const Case& c : cases) {
         const std::string what = (c.table + "." + c.column).toStdString();
         EXPECT_EQ(outcome(c.insertZero).toStdString(), "accepted") << what;
@@ -182,12 +187,7 @@ TEST_F(SchemaTest, DeletingASampleFromTheListLeavesNothingBehind)
     const QString s = fullSample([this](const QString& q) { return arrange(q); });
     const QString keep = fullSample([this](const QString& q) { return arrange(q); });
     const QString id = s;
-    const QString text = "begin;delete from met_elem where sample_id=" + id + ";" + " delete from alk_met where sample_id=" + id + ";"
-        + " delete from phisical_prop where sample_id=" + id + ";" + " delete from samp_miner_mac where sample_id=" + id + ";"
-        + " delete from kepekt where sample_id=" + id + ";" + " delete from samp_miner where sample_id=" + id + ";"
-        + " delete from samp_cl where sample_id=" + id + ";" + " delete from samp_konz where sample_id=" + id + ";"
-        + " delete from mint_lit where sample_id=" + id + ";" + " delete from esrt where sample_id=" + id + ";"
-        + " delete from faqta where sample_id=" + id + ";" + " delete from samplet where sample_id=" + id + ";" + " commit;";
+    const QString text = "begin;delete from met_elem where sample_id=" + id + ";" + " delete from alk_met where sample_id=" + id + ";" + " delete from phisical_prop where sample_id=" + id + ";" + " delete from samp_miner_mac where sample_id=" + id + ";" + " delete from kepekt where sample_id=" + id + ";" + " delete from samp_miner where sample_id=" + id + ";" + " delete from samp_cl where sample_id=" + id + ";" + " delete from samp_konz where sample_id=" + id + ";" + " delete from mint_lit where sample_id=" + id + ";" + " delete from esrt where sample_id=" + id + ";" + " delete from faqta where sample_id=" + id + ";" + " delete from samplet where sample_id=" + id + ";" + " commit;";
     ASSERT_EQ(outcome(text).toStdString(), "accepted");
     for (const QString& t : sampleTables) {
         if (!t.contains("%1")) continue;
@@ -202,10 +202,13 @@ TEST_F(SchemaTest, DeletingASampleFromTheListLeavesNothingBehind)
 
 TEST_F(SchemaTest, DeletingAMeasurementOfEveryKindSucceedsAndTakesItsRows)
 {
-    struct Kind { int tipus; QString table; QString extra; };
+    struct Kind {
+        int tipus;
+        QString table;
+        QString extra;
+    };
     const std::vector<Kind> kinds = {
-        {331, "samp_miner_mac", ""}, {332, "samp_miner", ""}, {335, "samp_cl", " delete from meres_sampl_cl where meres_id=:par ;"},
-        {333, "samp_xrd", ""}, {334, "samp_ir", ""}, {341, "samp_isotop", ""}, {342, "samp_isotop", ""}};
+        {331, "samp_miner_mac", ""}, {332, "samp_miner", ""}, {335, "samp_cl", " delete from meres_sampl_cl where meres_id=:par ;"}, {333, "samp_xrd", ""}, {334, "samp_ir", ""}, {341, "samp_isotop", ""}, {342, "samp_isotop", ""}};
     const QString s = arrange("insert into samplet (sample_name, mint_jel) values ('s', 1) returning sample_id");
     const QString person = arrange("insert into szemelyt (lastname) values ('Mérő') returning nev_kod");
     const QString lit = arrange("insert into litt (fajta, title) values (3, 'R') returning lit_id");
@@ -219,15 +222,14 @@ TEST_F(SchemaTest, DeletingAMeasurementOfEveryKindSucceedsAndTakesItsRows)
             arrange(QStringLiteral("insert into samp_isotop (sampl_id, is_kod, value, meres_id) values (%1, 1, 1.5, %2)").arg(s, m));
         else
             arrange(QStringLiteral("insert into %1 (sample_id, jarulek_kod, ertek, meres_id) values (%2, 1, '+', %3)").arg(k.table, s, m));
-        const QString text = "begin ; delete from meres_nev where meres_id=:par;  delete from kepekt where meres_id=:par;  delete from mint_lit where meres_id=:par; delete from "
-            + k.table + " where meres_id=:par ;" + k.extra + " delete from meresek where meres_id=:par ; commit";
+        const QString text = "begin ; delete from meres_nev where meres_id=:par;  delete from kepekt where meres_id=:par;  delete from mint_lit where meres_id=:par; delete from " + k.table + " where meres_id=:par ;" + k.extra + " delete from meresek where meres_id=:par ; commit";
         try {
             dm->conn().exec(text, {{"par", m.toInt()}});
         } catch (const db::DbError& e) {
             ADD_FAILURE() << k.tipus << ": " << e.message().toStdString();
         }
         for (const char* t : {"meresek", "meres_nev", "kepekt", "mint_lit", "meres_sampl_cl", "samp_miner", "samp_miner_mac",
-                                 "samp_cl", "samp_xrd", "samp_ir", "samp_isotop"})
+                              "samp_cl", "samp_xrd", "samp_ir", "samp_isotop"})
             EXPECT_EQ(count(QStringLiteral("%1 where meres_id=%2").arg(QLatin1String(t), m)), 0) << k.tipus << " " << t;
     }
     EXPECT_EQ(count(QStringLiteral("samplet where sample_id=%1").arg(s)), 1);

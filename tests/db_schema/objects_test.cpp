@@ -2,8 +2,8 @@
 
 #include "fixture.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 #include <vector>
 
 using schema_test::SchemaTest;
@@ -22,7 +22,9 @@ QSet<QString> ids(const db::Dataset& d, const QString& field)
 TEST_F(SchemaTest, EveryKeyIsReadBackWithCurrvalAfterABeginInsert)
 {
     const QString s = arrange("insert into samplet (sample_name, mint_jel) values ('s', 1) returning sample_id");
-    struct Case { QString insert, commit, table, key; };
+    struct Case {
+        QString insert, commit, table, key;
+    };
     const std::vector<Case> cases = {
         {"begin; insert into belepesek (belep,username) values (now(),'x') ", "commit; select currval('gen_id') as be_id;", "belepesek", "be_id"},
         {"begin;insert into localityt (loc_name,kont_kod,letre_user,letre_dat) values ('L',4,1,(select  now()))", "commit; select currval('gen_id') as loc_id;", "localityt", "locality_id"},
@@ -70,7 +72,10 @@ TEST_F(SchemaTest, UpwarListFillsUpLocWithTheMatchesAndEverythingBelowThem)
     const QString b = add("Loop B", a, "Greece", "x");
     arrange(QStringLiteral("update localityt set upward=%1 where locality_id=%2").arg(b, a));
 
-    struct Case { QStringList args; QSet<QString> expected; };
+    struct Case {
+        QStringList args;
+        QSet<QString> expected;
+    };
     const QSet<QString> all = {bakony, szentgal, mine, melos, sitia, a, b};
     const std::vector<Case> cases = {
         {{"", "", "", ""}, all},
@@ -120,7 +125,8 @@ TEST_F(SchemaTest, LoginComparesTheMd5DigestExactly)
         if (password.isEmpty())
             return dm->conn().open("select user_id,user_name,teljnev from users where user_name='" + name + "' and password isnull").rowCount();
         return dm->conn().open("select user_id,user_name,password,teljnev from users where user_name='" + name + "' and password=md5(:par)",
-                               {{"par", password}}).rowCount();
+                               {{"par", password}})
+            .rowCount();
     };
     EXPECT_EQ(login("admin", "admin"), 1);
     EXPECT_EQ(login("admin", "Admin"), 0);
@@ -171,8 +177,7 @@ TEST_F(SchemaTest, ViewsOfferTheColumnsTheWindowsRead)
         {"minertorzs_ir", {"sample_id", "samp_ir_id", "jarulek_kod", "jarulek_nev", "ertek", "pertek"}},
         {"mintlittorzs", {"sample_id", "lit_id", "title", "type", "mnemonic", "meres_id"}},
         {"alk_mettorzs", {"sample_id", "alkmet_id", "metod_name", "labor_nev", "external_id", "date"}},
-        {"colfabtorzs", {"sample_id", "color_id", "color_name", "mgs", "bound_id", "bound_name", "fabric_id", "fabric_name",
-                         "fabtype_id", "fabtype_name", "ral_id", "color", "abl", "part", "munsell_id", "munsell_kod"}},
+        {"colfabtorzs", {"sample_id", "color_id", "color_name", "mgs", "bound_id", "bound_name", "fabric_id", "fabric_name", "fabtype_id", "fabtype_name", "ral_id", "color", "abl", "part", "munsell_id", "munsell_kod"}},
         {"up_loc", {"locality_id"}},
     };
     for (const auto& [view, columns] : views) {
@@ -202,8 +207,10 @@ TEST_F(SchemaTest, NameFunctionsGiveTheDisplayTexts)
     const QString lab = arrange("insert into labort (labor_nev, orszag_kod, varos_kod) values ('Lab X', 0, 0) returning labor_kod");
     const db::Dataset d = dm->conn().open(
         "select szulok((select kor_id from korok where kor_nev='Jurassic')) as j, szulok(null) as n, szulok(-1) as u,"
-        " addszemelynev(" + nev + ") as p, upper(addszemelynev(" + nev + ")) like '%SZAB%' as hit, addszemelynev(null) as pn,"
-        " addlabornev(" + lab + ") as l, texttochar('long ' || 'text') as t");
+        " addszemelynev(" +
+        nev + ") as p, upper(addszemelynev(" + nev + ")) like '%SZAB%' as hit, addszemelynev(null) as pn,"
+                                                     " addlabornev(" +
+        lab + ") as l, texttochar('long ' || 'text') as t");
     EXPECT_EQ(d.text(0, "j"), QStringLiteral("Phanerozoic / Mesozoic / Jurassic"));
     EXPECT_EQ(d.text(0, "n"), QString());
     EXPECT_FALSE(d.isNull(0, "n"));
@@ -231,7 +238,8 @@ TEST_F(SchemaTest, ReferenceDataHoldsTheCodesAndTheMarkup)
               QStringLiteral("Triassic,Jurassic,Cretaceous"));
     // every esr and fa name picks a column of its table
     EXPECT_EQ(scalar("select count(*) from enevek e where not exists (select 1 from information_schema.columns c "
-                     "where c.table_name = case e.tab when 'esr' then 'esrt' else 'faqta' end and c.column_name = e.tabnev)"), "0");
+                     "where c.table_name = case e.tab when 'esr' then 'esrt' else 'faqta' end and c.column_name = e.tabnev)"),
+              "0");
     EXPECT_EQ(scalar("select count(*) from enevek"), "42");
     for (const char* t : {"freqt id freq_id", "orientation id ori_id", "porosity id por_id"}) {
         const QStringList p = QString::fromLatin1(t).split(' ');

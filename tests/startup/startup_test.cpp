@@ -1,14 +1,15 @@
 // The start-up sequence as the user meets it: the real message window, the real
 // login window and the message loop.
 
+#include "core/startup.h"
 #include "core/datam.h"
 #include "core/forms.h"
 #include "core/loginform.h"
 #include "core/messages.h"
-#include "core/startup.h"
 #include "core/uzenetmod.h"
 #include "support/testdb.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -137,7 +137,9 @@ TEST(StartUp, AConnectionIniSavedAsUnicodeConnects)
     QTemporaryDir dir;
     const db::ConnectSettings s = database.program();
     const QString text = QStringLiteral("; written by Notepad as \"Unicode\"\r\n[DataBase] ; the test server\r\nhost=%1\r\n"
-                                        "databasename=%2\r\nport=%3\r\n").arg(s.host, s.database).arg(s.port);
+                                        "databasename=%2\r\nport=%3\r\n")
+                             .arg(s.host, s.database)
+                             .arg(s.port);
     // UTF-16, little-endian, after its byte-order mark
     ASSERT_TRUE(writeIni(dir.path(), "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)));
     EXPECT_TRUE(loginWaitsIn(dir.path()));

@@ -1,7 +1,7 @@
 // Test main: an offscreen QApplication around GoogleTest.
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {

@@ -2,8 +2,8 @@
 
 #include "core/datam.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 namespace testing_support {
 

@@ -1,14 +1,14 @@
 #include "support/stallproxy.h"
 
-#include <algorithm>
 #include <arpa/inet.h>
-#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
 
 namespace testing_support {
 
@@ -23,8 +23,7 @@ StallProxy::StallProxy(const QString& host, int port) : targetPort_(port)
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
     socklen_t len = sizeof a;
-    if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 16) != 0
-        || ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 16) != 0 || ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
         throw std::runtime_error("StallProxy: cannot listen");
     port_ = ntohs(a.sin_port);
     int wake[2];

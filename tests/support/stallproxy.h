@@ -32,7 +32,10 @@ public:
     void resume();
 
 private:
-    enum class Command { StallAll, StallExisting, Resume, Stop };
+    enum class Command { StallAll,
+                         StallExisting,
+                         Resume,
+                         Stop };
     struct Link {
         int client, server;
         bool stalled;

@@ -3,6 +3,7 @@
 #include "buildconfig.h"
 #include "core/datam.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QTextStream>
 #include <atomic>
-#include <unistd.h>
 
 namespace testing_support {
 namespace {
@@ -87,7 +87,12 @@ QString templateDatabase()
     must(*c, QStringLiteral("select pg_advisory_lock(727001)"));
     struct Unlock {
         db::Connection& c;
-        ~Unlock() { try { c.exec(QStringLiteral("select pg_advisory_unlock(727001)")); } catch (...) {} }
+        ~Unlock()
+        {
+            try {
+                c.exec(QStringLiteral("select pg_advisory_unlock(727001)"));
+            } catch (...) {}
+        }
     } unlock{*c};
     const db::Dataset have = c->open(QStringLiteral("select datname from pg_database where datname = :n"), {{"n", name}});
     if (have.isEmpty()) {

@@ -7,11 +7,13 @@
 #include "db/connection.h"
 #include "support/scripted.h"
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 #include <memory>
 
-namespace core { class Tdm; }
+namespace core {
+class Tdm;
+}
 
 namespace testing_support {
 

@@ -12,7 +12,9 @@
 #include <functional>
 #include <vector>
 
-namespace controls { class DBGrid; }
+namespace controls {
+class DBGrid;
+}
 
 namespace testing_support {
 

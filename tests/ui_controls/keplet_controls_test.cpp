@@ -10,13 +10,13 @@
 #include "db/query.h"
 #include "support/testdb.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <gtest/gtest.h>
 
 using namespace controls;
 
@@ -93,7 +93,9 @@ TEST(Tkeplet, SuperscriptIsDrawnHigherAndSubscriptLower)
 
 TEST(KepletLists, ItemHeightFollowsTheScreenResolution)
 {
-    struct Case { int height, dpi, want; };
+    struct Case {
+        int height, dpi, want;
+    };
     const Case cases[] = {{20, 96, 20}, {13, 120, 16}, {14, 144, 21}, {13, 144, 20}, {11, 144, 16}};
     for (const Case& c : cases)
         EXPECT_EQ(KepletDelegate::scaledItemHeight(c.height, c.dpi), c.want) << c.height << " at " << c.dpi;

@@ -5,10 +5,10 @@
 #include "core/datam.h"
 #include "support/scripted.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 using controls::TNumberEdit;
 

@@ -3,9 +3,9 @@
 
 #include "controls/searchtree.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
-#include <gtest/gtest.h>
 
 using controls::SearchFold;
 using controls::SearchTree;
@@ -16,11 +16,16 @@ namespace {
 // rows as the all-rows statement returns them (by parent, then name), the tops as
 // their own statement does; 30 and 31 point at each other and reach no top
 const std::vector<TreeRow> kRows = {
-    {10, 1, "Austria"}, {11, 1, "Hungary"}, {12, 1, "Ácsi-hegy"},
-    {20, 11, "Bakony"}, {21, 11, "Mecsek"},
+    {10, 1, "Austria"},
+    {11, 1, "Hungary"},
+    {12, 1, "Ácsi-hegy"},
+    {20, 11, "Bakony"},
+    {21, 11, "Mecsek"},
     {22, 20, "Tés"},
-    {30, 31, "Loop A"}, {31, 30, "Loop B"},
-    {1, 0, "Europe"}, {2, 0, "Asia"},
+    {30, 31, "Loop A"},
+    {31, 30, "Loop B"},
+    {1, 0, "Europe"},
+    {2, 0, "Asia"},
 };
 const std::vector<TreeRow> kTops = {{2, 0, "Asia"}, {1, 0, "Europe"}};
 
@@ -187,11 +192,9 @@ TEST_F(SearchTreeTest, SelfOrDescendantFollowsTheParentsOfEveryRow)
         int candidate, node;
         bool expected;
     } cases[] = {
-        {11, 11, true},  {20, 11, true}, {22, 11, true}, {22, 1, true},
-        {1, 11, false},  {10, 11, false}, {2, 11, false}, {0, 11, false},
-        {30, 31, true},  {31, 30, true},  // the unreachable rows still count
-        {30, 11, false},                  // a cycle ends the walk
-        {99, 11, false},                  // unknown key
+        {11, 11, true}, {20, 11, true}, {22, 11, true}, {22, 1, true}, {1, 11, false}, {10, 11, false}, {2, 11, false}, {0, 11, false}, {30, 31, true}, {31, 30, true},  // the unreachable rows still count
+        {30, 11, false},                                                                                                                                                 // a cycle ends the walk
+        {99, 11, false},                                                                                                                                                 // unknown key
     };
     for (const Case& c : cases)
         EXPECT_EQ(tree.isSelfOrDescendant(c.candidate, c.node), c.expected) << c.candidate << " under " << c.node;

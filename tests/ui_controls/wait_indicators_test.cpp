@@ -8,9 +8,9 @@
 #include "core/wait/pwaitform.h"
 #include "support/testdb.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <gtest/gtest.h>
 
 using namespace core;
 

@@ -21,10 +21,10 @@
 #include <QPlainTextEdit>
 
 using namespace geotest;
-using reference::Talt_art;
-using reference::Tlaborm;
-using reference::Tartm;
 using reference::RefList;
+using reference::Talt_art;
+using reference::Tartm;
+using reference::Tlaborm;
 
 namespace {
 
@@ -148,7 +148,8 @@ TEST_F(Artefacts, NewArtefactIsStoredAsTypedWithEmptyDimensionsAsNull)
     ASSERT_FALSE(id.isEmpty());
     const db::Dataset r = admin().open(
         "select art_name, labor_id, width, length, depth, weight, tip_mat, tip_age, dateadd, description, "
-        "letre_user, letre_dat is not null as stamped from artefactt where art_id=" + id);
+        "letre_user, letre_dat is not null as stamped from artefactt where art_id=" +
+        id);
     ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.text(0, "art_name"), " O'Brien's axe; drop table users -- ");  // as typed, not trimmed
     EXPECT_EQ(r.text(0, "labor_id"), lab);
@@ -172,8 +173,12 @@ TEST_F(Artefacts, DimensionsThatHoldNoNumberAreRefusedBeforeAnythingIsSent)
         const char* text;
         const char* label;
     } cases[] = {
-        {"width", "-", "Width"}, {"length", ".", "Length"}, {"depth", "1-2", "Depth"},
-        {"weight", "12,5", "Weight"}, {"width", "1e3", "Width"}, {"depth", "٣", "Depth"},
+        {"width", "-", "Width"},
+        {"length", ".", "Length"},
+        {"depth", "1-2", "Depth"},
+        {"weight", "12,5", "Weight"},
+        {"width", "1e3", "Width"},
+        {"depth", "٣", "Depth"},
         {"length", "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000", "Length"},
     };
     for (const Case& c : cases) {

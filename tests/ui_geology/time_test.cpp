@@ -15,8 +15,8 @@
 #include <QLineEdit>
 
 using namespace geotest;
-using reference::KorTree;
 using controls::SearchTree;
+using reference::KorTree;
 using reference::Tkorm;
 
 namespace {

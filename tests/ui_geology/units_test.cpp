@@ -19,9 +19,9 @@
 #include <QPlainTextEdit>
 
 using namespace geotest;
+using controls::SearchTree;
 using reference::GeoUnitTree;
 using reference::KorTree;
-using controls::SearchTree;
 using reference::Tgeo_un_mod;
 
 namespace {
@@ -80,7 +80,8 @@ TEST_F(Units, TreeIsBuiltByParentAndNameWithTheDetailsOfTheSelectedUnit)
     const QString mecsek = unit("Mecsek", tisza), villany = unit("Villány", tisza);
     const QString moragy = unit("Mórágy", mecsek);
     admin().exec("update geo_un set age_of_pr=" + kor("Jurassic") + ", met_grade=(select mgrade_id from mgrade where "
-                 "mgrade_nev='Greenschist facies'), description='granite body' where geo_id=" + moragy);
+                                                                    "mgrade_nev='Greenschist facies'), description='granite body' where geo_id=" +
+                 moragy);
     admin().exec("insert into geoun_kor (geo_id, kor_id) values (" + moragy + "," + kor("Cretaceous") + "), (" + moragy +
                  "," + kor("Triassic") + ")");
     open<GeoUnitTree>("Tgeo_un", [&](GeoUnitTree* w) {
@@ -211,10 +212,10 @@ TEST_F(Units, AddTakesTheSelectedUnitsParentAndAddChildTheUnitItself)
         QString parent;  // expected parent key ("" none)
         const char* parentName;
     } cases[] = {
-        {"Add", mid, top, "Top"},          // beside Mid: under Top
-        {"Add Child", mid, mid, "Mid"},    // under Mid
-        {"Add", top, "", ""},              // beside a top-level unit: top level
-        {"button", mid, "", ""},           // the "Add" button: always top level
+        {"Add", mid, top, "Top"},        // beside Mid: under Top
+        {"Add Child", mid, mid, "Mid"},  // under Mid
+        {"Add", top, "", ""},            // beside a top-level unit: top level
+        {"button", mid, "", ""},         // the "Add" button: always top level
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -337,7 +338,10 @@ TEST_F(Units, AUnitCannotBecomeItsOwnOrItsDescendantsChild)
         bool refused;
         const char* shownParent;
     } cases[] = {
-        {top, true, ""}, {mid, true, ""}, {low, true, ""}, {other, false, "Other"},
+        {top, true, ""},
+        {mid, true, ""},
+        {low, true, ""},
+        {other, false, "Other"},
     };
     for (const Case& c : cases) {
         user->prompter.clear();

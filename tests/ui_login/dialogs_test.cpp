@@ -160,8 +160,7 @@ TEST_F(Backup, PasswordTravelsInTheEnvironmentAndFailuresAreReported)
 {
     // a stand-in for pg_dump that notes what it was given, then fails
     const QString seen = path("seen.txt");
-    write(path("fake_dump"), ("#!/bin/sh\necho \"$@\" > '" + seen + "'\necho \"pw=$PGPASSWORD\" >> '" + seen
-                              + "'\necho 'pg_dump: error: connection refused' >&2\nexit 1\n").toUtf8(), true);
+    write(path("fake_dump"), ("#!/bin/sh\necho \"$@\" > '" + seen + "'\necho \"pw=$PGPASSWORD\" >> '" + seen + "'\necho 'pg_dump: error: connection refused' >&2\nexit 1\n").toUtf8(), true);
     write(path("old.sql"), "the previous backup");
     core::Tamentes::setDumpProgram(path("fake_dump"));
     window->fileField()->setText(path("old.sql"));

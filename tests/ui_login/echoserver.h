@@ -20,8 +20,7 @@ public:
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     request_ += s->readAll();
                     if (!request_.contains("\r\n\r\n") || silent_) return;
-                    s->write("HTTP/1.0 " + status_ + "\r\nContent-Type: text/html\r\nContent-Length: "
-                             + QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
+                    s->write("HTTP/1.0 " + status_ + "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
                     s->disconnectFromHost();
                 });
             }
@@ -36,7 +35,6 @@ private:
     bool silent_;
     QByteArray request_;
 };
-
 
 inline const QByteArray echoPage =
     "<html><head><title>Current IP Check</title></head><body>Current IP Address: 198.51.100.23</body></html>\r\n";

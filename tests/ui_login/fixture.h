@@ -2,10 +2,10 @@
 // A fresh database with the login and main windows created as at start-up, a
 // local IP-echo page, and helpers to arrange users and read the audit rows.
 
+#include "core/datam.h"
 #include "core/fmain.h"
 #include "core/forms.h"
 #include "core/loginform.h"
-#include "core/datam.h"
 #include "core/workstation.h"
 #include "echoserver.h"
 #include "support/qtprint.h"

@@ -7,7 +7,6 @@
 
 #include <QLabel>
 
-
 TEST_F(CoreWindows, LoginAttemptsAndTheirAuditRows)
 {
     const int anna = addUser("anna", "secret", "CD", "Kiss Anna");
@@ -20,12 +19,12 @@ TEST_F(CoreWindows, LoginAttemptsAndTheirAuditRows)
         {"anna", "secret", anna},
         {"  anna  ", "secret", anna},  // the query trims, the audit row keeps the blanks
         {"anna", "wrong", 0},
-        {"Anna", "secret", 0},         // names compare exactly
-        {"anna", "", 0},               // an account with a password needs it
+        {"Anna", "secret", 0},  // names compare exactly
+        {"anna", "", 0},        // an account with a password needs it
         {"x' or '1'='1", "secret", 0},
         {"x' or '1'='1", "", 0},
         {"anna' --", "secret", 0},
-        {"guest", "", guest},          // no password: only with an empty field
+        {"guest", "", guest},  // no password: only with an empty field
         {" guest", "", guest},
         {"guest", "guest", 0},
         {"nobody", "x", 0},
@@ -98,15 +97,15 @@ TEST_F(CoreWindows, UpdateCheckByAudienceAndVersionText)
     const std::vector<Case> cases = {
         {"anna", nullptr, nullptr, false},
         {"anna", ";All;", "1.7.1.3", true},
-        {"anna", ";all;", "1.7.1.3", false},      // ";All;" exactly
+        {"anna", ";all;", "1.7.1.3", false},  // ";All;" exactly
         {"anna", ";anna;", "1.7.2", true},
         {"anna", ";bob;anna;", "1.8", true},
         {"anna", ";annabel;", "1.7.1.3", false},  // a name that merely begins with it
         {"anna", ";Anna;", "1.7.1.3", false},
-        {"anna", ";All;", "1.7.1.2", false},      // the same version
-        {"anna", ";All;", "1.7.1.10", false},     // older as text
+        {"anna", ";All;", "1.7.1.2", false},   // the same version
+        {"anna", ";All;", "1.7.1.10", false},  // older as text
         {"anna", ";All;", "1.7.1.1", false},
-        {"a_b", ";aXb;", "1.7.1.3", false},       // a wildcard in the name matches only itself
+        {"a_b", ";aXb;", "1.7.1.3", false},  // a wildcard in the name matches only itself
         {"a_b", ";a_b;", "1.7.1.3", true},
     };
     for (const Case& c : cases) {

@@ -5,10 +5,10 @@
 #include "echoserver.h"
 #include "support/qtprint.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -29,13 +29,13 @@ TEST(IpEcho, ParsesTheAddressAfterTheFirstAddressLabel)
 {
     const std::vector<std::pair<QString, QString>> cases = {
         {QString::fromLatin1(page), "198.51.100.23"},
-        {"Address: 10.1.2.3", "10.1.2.3"},                                 // ends with the answer
-        {"Address: 10.1.2.3\r\n", "10.1.2.3\r\n"},                         // as sent, up to the end
-        {"x Address: 1.1.1.1<br>Address: 2.2.2.2</b>", "1.1.1.1"},         // the first label counts
-        {"Address:203.0.113.9<", "03.0.113.9"},                            // nine characters after the "A"
+        {"Address: 10.1.2.3", "10.1.2.3"},                          // ends with the answer
+        {"Address: 10.1.2.3\r\n", "10.1.2.3\r\n"},                  // as sent, up to the end
+        {"x Address: 1.1.1.1<br>Address: 2.2.2.2</b>", "1.1.1.1"},  // the first label counts
+        {"Address:203.0.113.9<", "03.0.113.9"},                     // nine characters after the "A"
         {"<body>no address here</body>", "Local"},
-        {"IP address: 1.2.3.4", "Local"},                                  // the label is case-sensitive
-        {"Address: <b>", "Local"},                                         // nothing before the next "<"
+        {"IP address: 1.2.3.4", "Local"},  // the label is case-sensitive
+        {"Address: <b>", "Local"},         // nothing before the next "<"
         {"Address:", "Local"},
         {"", "Local"},
     };
@@ -92,7 +92,7 @@ TEST(Workstation, AdapterAddressOfTheFirstRealInterface)
     const std::vector<std::pair<List, QString>> cases = {
         {{{true, "00:00:00:00:00:00"}, {false, "52:54:00:ab:cd:0f"}}, "52-54-00-AB-CD-0F"},
         {{{false, ""}, {false, "00:00:00:00:00:00"}, {false, "02:42:AC:11:00:02"}}, "02-42-AC-11-00-02"},
-        {{{true, "52:54:00:12:34:56"}}, "mac not found"},                      // only the loopback
+        {{{true, "52:54:00:12:34:56"}}, "mac not found"},                                           // only the loopback
         {{{false, "00:11:22:33:44:55:66:77"}, {false, "AA:BB:CC:DD:EE:01"}}, "AA-BB-CC-DD-EE-01"},  // not six bytes
         {{}, "mac not found"},
     };
@@ -105,9 +105,20 @@ TEST(Workstation, AdapterAddressOfTheFirstRealInterface)
 TEST(Workstation, DisplayLanguageAsWindowsLanguageIdentifier)
 {
     const std::vector<std::pair<QString, int>> cases = {
-        {"en_US", 1033}, {"hu_HU", 1038}, {"de_DE", 1031}, {"en_GB", 2057}, {"de_AT", 3079},
-        {"hu_HU.UTF-8", 1038}, {"de_DE@euro", 1031}, {"en-GB", 2057},
-        {"C", 0}, {"POSIX", 0}, {"C.UTF-8", 0}, {"", 0}, {"hu", 0}, {"xx_YY", 0},
+        {"en_US", 1033},
+        {"hu_HU", 1038},
+        {"de_DE", 1031},
+        {"en_GB", 2057},
+        {"de_AT", 3079},
+        {"hu_HU.UTF-8", 1038},
+        {"de_DE@euro", 1031},
+        {"en-GB", 2057},
+        {"C", 0},
+        {"POSIX", 0},
+        {"C.UTF-8", 0},
+        {"", 0},
+        {"hu", 0},
+        {"xx_YY", 0},
     };
     for (const auto& [name, want] : cases) EXPECT_EQ(workstation::lcid(name), want) << name.toStdString();
 

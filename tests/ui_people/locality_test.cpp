@@ -23,9 +23,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+using controls::SearchTree;
 using reference::LocalityTree;
 using reference::RefList;
-using controls::SearchTree;
 using reference::Talt_loc;
 using reference::Tlocalitym;
 
@@ -180,7 +180,8 @@ TEST_F(Localities, AddChildAndAddPresetTheUpwardLocalityAndItsContinent)
         w->addButton()->click();
     });
     EXPECT_EQ(rowOf("select region,orszag_kod,kont_kod=(select kont_kod from kontinentt where kont_name='Asia') as asia,"
-                    "upward=" + bakony + " as under,date_added=current_date as today from localityt where loc_name='Úrkút'"),
+                    "upward=" +
+                    bakony + " as under,date_added=current_date as today from localityt where loc_name='Úrkút'"),
               "region=Jurassic orszag_kod=null asia=True under=True today=True");
 }
 
@@ -281,7 +282,8 @@ TEST_F(Localities, ANewLocalityGetsItsKeyAndTakesAlternativeNamesAfterTheSaveQue
     EXPECT_EQ(user->prompter.questions(), (QStringList{msg::saveBeforeLocalityName, msg::confirmSave,
                                                        msg::confirmSave, msg::confirmDelete}));
     EXPECT_EQ(rowOf("select loc_name,letre_user is not null as creator,(select count(*) from loc_nev n where "
-                    "n.locality_id=l.locality_id) as alt from localityt l where locality_id=" + editor()->id()),
+                    "n.locality_id=l.locality_id) as alt from localityt l where locality_id=" +
+                    editor()->id()),
               "loc_name=Sásd creator=True alt=0");
 }
 

@@ -61,8 +61,8 @@ protected:
 
 TEST_F(PersonEditor, CompulsoryFieldsAreReportedInOneNoticeInTheirOrder)
 {
-    const QStringList all = {msg::genderEmpty,  msg::firstNameMissing,    msg::lastNameEmpty,
-                             msg::countryMissingProp, msg::zipMissing,    msg::localityMissingProp,
+    const QStringList all = {msg::genderEmpty, msg::firstNameMissing, msg::lastNameEmpty,
+                             msg::countryMissingProp, msg::zipMissing, msg::localityMissingProp,
                              msg::streetMissing, msg::positionEmpty};
     struct Case {
         const char* what;
@@ -114,9 +114,10 @@ TEST_F(PersonEditor, NewPersonIsStoredAsTypedWithItsCreator)
     });
     EXPECT_EQ(user->prompter.questions(), QStringList{msg::confirmSave});
     EXPECT_EQ(rowOf("select nem,fokozat,firstname,lastname,middle,munkakor,iranyitosz,utca_hazsz,osszefogl,"
-                    "orszag_kod=" + hu + " as country,varos_kod=" + cork + " as city,"
-                    "letre_user=(select user_id from users where user_name='editor') as mine,"
-                    "letre_dat > now() - interval '1 minute' as recent from szemelyt where lastname like 'O%'"),
+                    "orszag_kod=" +
+                    hu + " as country,varos_kod=" + cork + " as city,"
+                                                           "letre_user=(select user_id from users where user_name='editor') as mine,"
+                                                           "letre_dat > now() - interval '1 minute' as recent from szemelyt where lastname like 'O%'"),
               "nem=Sir fokozat=Dr. firstname=Seán lastname=O'Brien middle=P. munkakor=petrologist iranyitosz= 1088 "
               "utca_hazsz=Múzeum krt. 14-16 osszefogl=field work\nand thin sections country=True city=True "
               "mine=True recent=True");
@@ -222,7 +223,8 @@ TEST_F(PersonEditor, AKeyStoredAsNullSavesAsNullAndTheRestAsStored)
 {
     const QString id = person("Kiss", "Béla", "admin", "curator");
     admin().exec("update szemelyt set orszag_kod=null,varos_kod=" + cityId("Cork") + ",iranyitosz='1',utca_hazsz='x' "
-                 "where nev_kod=" + id);
+                                                                                     "where nev_kod=" +
+                 id);
     user->prompter.answer(true);
     edit(id, [&](Tszemelym* w) {
         EXPECT_EQ(w->country()->id(), "");

@@ -1,9 +1,9 @@
 // The statements of the reference lists as text: every list's load, delete,
 // re-read, UPDATE and INSERT, with a name that tries to break out of its literal.
 
+#include "reference/lists/refsql.h"
 #include "db/error.h"
 #include "db/sqltext.h"
-#include "reference/lists/refsql.h"
 #include "reference/lists/simplelists.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +23,10 @@ QString sent(const Statement& s) { return db::bindParams(s.sql, s.params); }
 
 struct Texts {
     const char* list;
-    const char* load;      // as sent, the argument bound
+    const char* load;  // as sent, the argument bound
     const char* deleteOf7;
-    const char* reread7;   // empty: no re-read
-    const char* update7;   // the name typed as "  it's; \\x  "
+    const char* reread7;  // empty: no re-read
+    const char* update7;  // the name typed as "  it's; \\x  "
     const char* insert;
 };
 
@@ -122,7 +122,8 @@ TEST(ReferenceStatements, RalKeyIsTypedAndCanBeRenumbered)
     EXPECT_EQ(deleteSql(d, QStringLiteral("1000")).toStdString(), "delete from ralt where ral_id=1000");
 
     const EditValues v{{QStringLiteral("1001"), QStringLiteral(" Beige "), QStringLiteral("a'b"), QString()},
-                       QStringLiteral("1000"), {}};
+                       QStringLiteral("1000"),
+                       {}};
     const Statement in = insertStatement(d, v);
     EXPECT_EQ(in.sql.toStdString(), "insert into ralt (ral_id,color,abl,part) values (:par,:par2,:par3,:par4)");
     EXPECT_EQ(in.params[0].second.kind(), db::Value::Kind::Integer);

@@ -26,14 +26,14 @@ struct Case {
     const char* seed;       // %1 the quoted name, %2 a number; returns the key
     const char* reference;  // makes row %1 referenced
     const char* captions;
-    const char* widths;     // after a load; "fill": the rest of the grid's width
-    const char* rights;     // "Add|Edit|Delete"
+    const char* widths;  // after a load; "fill": the rest of the grid's width
+    const char* rights;  // "Add|Edit|Delete"
     bool enterIsOk;
     bool doubleClickEditsInBrowse;
     bool flagResets;
     bool titleSort;
     bool relocates;
-    const char* waits;      // load | re-read | save: W Tpwait, P Tpwait_proc, - none
+    const char* waits;  // load | re-read | save: W Tpwait, P Tpwait_proc, - none
     const char* emptyMessage;
 };
 
@@ -139,8 +139,8 @@ TEST_P(SimpleList, LoadsInItsOrderWithItsColumns)
     }
 
     QStringList want = {"able", "Alpha", "Bravo", "charlie", "delta"};  // letter case ignored
-    if (ral()) want = {"delta", "charlie", "able", "Bravo", "Alpha"};    // by the RAL number
-    if (d().table == QLatin1String("boundt")) {                          // as the server compares
+    if (ral()) want = {"delta", "charlie", "able", "Bravo", "Alpha"};   // by the RAL number
+    if (d().table == QLatin1String("boundt")) {                         // as the server compares
         const db::Dataset s = admin().open(QStringLiteral("select bound_name from boundt order by bound_name"));
         want.clear();
         for (int r = 0; r < s.rowCount(); ++r) want << s.text(r, 0);
@@ -183,7 +183,8 @@ TEST_P(NamedList, AddStoresTheTypedNameSafely)
     EXPECT_EQ(user->prompter.questions(), QStringList{msg::confirmSave});
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2=%3")
-                         .arg(d().table, name(), db::quote(typed.trimmed()))), "1");
+                         .arg(d().table, name(), db::quote(typed.trimmed()))),
+              "1");
 }
 
 TEST_P(SimpleList, EmptyNameIsRefusedWithItsMessage)
@@ -414,7 +415,8 @@ TEST_P(SimpleList, TitleSortSurvivesLaterLoadsAndShowings)
             return;
         }
         QStringList want = sorts ? sorted : serverOrder;
-        if (ral() || !sorts) want.prepend("Aaron"); else want.append("Aaron");
+        if (ral() || !sorts) want.prepend("Aaron");
+        else want.append("Aaron");
         EXPECT_EQ(shown(w, name()), want);
         EXPECT_EQ(titleBold(w, field), sorts);
     });
@@ -428,7 +430,8 @@ TEST_P(SimpleList, StatementsRunBehindTheirWaitIndicator)
     // process indicator tells more than a wait window still on show
     dm->conn().setTrace([&](const QString& sql) {
         const bool window = core::pwait()->isVisible(), proc = core::pwaitProc()->running();
-        seen.emplace_back(sql, QLatin1String(proc ? "P" : window ? "W" : "-"));
+        seen.emplace_back(sql, QLatin1String(proc ? "P" : window ? "W"
+                                                                 : "-"));
     });
     settle();
     auto kindOf = [&](const QString& prefix) {

@@ -13,9 +13,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
 
 using namespace reftest;
 using reference::RefEdit;
@@ -160,9 +160,13 @@ TEST_F(Specific, RalRefusesAKeyThatIsNoWholeNumberOrAlreadyTaken)
 
 TEST_F(Specific, OnlyTheUsualListsDisableTheKeyField)
 {
-    struct Case { const char* list; const char* edit; bool enabled; bool readOnly; };
-    const Case cases[] = {{"Torszagt", "Torszagmf", false, false}, {"Tmunsellt", "Tmunsellm", true, true},
-                          {"Tralt", "Tralm", true, false}};
+    struct Case {
+        const char* list;
+        const char* edit;
+        bool enabled;
+        bool readOnly;
+    };
+    const Case cases[] = {{"Torszagt", "Torszagmf", false, false}, {"Tmunsellt", "Tmunsellm", true, true}, {"Tralt", "Tralm", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
         browse(c.list, [&](RefList* w) {
@@ -180,7 +184,12 @@ TEST_F(Specific, OnlyTheUsualListsDisableTheKeyField)
 
 TEST_F(Specific, EditWindowsCarryTheirCaptionsAndLabels)
 {
-    struct Case { const char* edit; const char* caption; const char* labels; bool idShown; };
+    struct Case {
+        const char* edit;
+        const char* caption;
+        const char* labels;
+        bool idShown;
+    };
     const Case cases[] = {
         {"Torszagmf", "Country(Edit)", "ID:|Country:", true},
         {"Tvarosm", "City(Edit)", "ID:|City:", true},

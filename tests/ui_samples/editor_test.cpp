@@ -7,9 +7,9 @@
 #include "samples/sections/literature/litlinks.h"
 
 #include <QAction>
-#include <QRegularExpression>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using namespace samplestest;
@@ -76,7 +76,13 @@ TEST_F(Editor, NodeDispatchShowsPagesAndFiltersTheLoadedLinkLists)
         db::Query* links = editor->dataset(samples::litLinksDataset);
         db::Query* grouped = editor->dataset(samples::litGroupedDataset);
         ASSERT_TRUE(links->isActive());
-        struct Case { int code; int id; QString page; QString linkFilter; bool linksFiltered; };
+        struct Case {
+            int code;
+            int id;
+            QString page;
+            QString linkFilter;
+            bool linksFiltered;
+        };
         const std::vector<Case> cases = {
             {2, 0, "descrition", "type=1", true},
             {3, 0, "descrition", "type=1", true},  // "Methods": page and filters stay
@@ -291,9 +297,13 @@ TEST_F(Editor, ThePopupItemsFollowTheNodeAndTheRegisteredMeasurementDialog)
     const QString alk = scalar("select alkmet_id from alk_met where sample_id=" + s);
     QStringList called;
     inEditor(s, [&] {
-        struct Case { int code; int id; bool newOn; bool editOn; };
-        const std::vector<Case> cases = {{1, 0, false, false}, {33, 0, false, false}, {331, 0, true, false},
-                                         {342, 0, true, false}, {3310, m.toInt(), true, true}, {350, alk.toInt(), false, false}};
+        struct Case {
+            int code;
+            int id;
+            bool newOn;
+            bool editOn;
+        };
+        const std::vector<Case> cases = {{1, 0, false, false}, {33, 0, false, false}, {331, 0, true, false}, {342, 0, true, false}, {3310, m.toInt(), true, true}, {350, alk.toInt(), false, false}};
         samples::setMeasureMenuActions({});
         editor->selectNode(3310, m.toInt());
         editor->updatePopupItems();

@@ -10,6 +10,7 @@
 #include "reference/shared/treewindow.h"
 #include "samples/sections/description/desc_page.h"
 
+#include <libpq-fe.h>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -19,7 +20,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
-#include <libpq-fe.h>
 
 using namespace samplestest;
 
@@ -55,7 +55,8 @@ protected:
     {
         return scalar("select concat_ws('|', sample_name, mint_jel, coalesce(short_d, '<null>'), coalesce(description, '<null>'),"
                       " coalesce(locality_id::text, '<null>'), coalesce(geo_id::text, '<null>'), coalesce(art_id::text, '<null>'),"
-                      " coalesce(other_type, '<null>')) from samplet where sample_id=" + id);
+                      " coalesce(other_type, '<null>')) from samplet where sample_id=" +
+                      id);
     }
     QString r(std::initializer_list<QString> parts) { return QStringList(parts).join('|'); }
 
@@ -170,7 +171,13 @@ TEST_F(Ident, AClearedGeologicalLocalityReadsBackAsClearedAndSavesAgain)
 
 TEST_F(Ident, EveryFailedCheckIsShownOnItsOwnLineAndNothingIsSent)
 {
-    struct Case { QString name; int type; QString locality; QString artefact; QString notice; };
+    struct Case {
+        QString name;
+        int type;
+        QString locality;
+        QString artefact;
+        QString notice;
+    };
     const std::vector<Case> cases = {
         {"", 1, "", "", msg::sampleNameMissing + "\r" + msg::localityNameMissing + "\r"},
         {"   ", 2, "", "", msg::sampleNameMissing + "\r" + msg::artefactEmpty + "\r"},
@@ -410,95 +417,70 @@ TEST_F(IdentPicks, PickShowAndClearButtonsWithTheirRights)
     const std::vector<Case> cases = {
         {"storage person, right A", "viewer", false, [](auto* p) { p->storeName->pickButton()->click(); }, {}, {msg::noRight}, none},
         {"storage institute of somebody else's sample, right C", "editor", false, [](auto* p) { p->storeInst->pickButton()->click(); }, {}, {msg::noRight}, none},
-        {"storage person of a new sample, right C", "editor", true,
-         [&](auto* p) {
+        {"storage person of a new sample, right C", "editor", true, [&](auto* p) {
              pickFromList("Tszemelyt", "nev_kod", person);
-             p->storeName->pickButton()->click();
-         },
-         {"Tszemelyt"}, {}, [&](auto* p) { EXPECT_EQ(p->storeName->id(), person); EXPECT_EQ(p->storeName->name(), "Kis, Éva"); }},
-        {"sampler's institute", "admin", false,
-         [&](auto* p) {
+             p->storeName->pickButton()->click(); }, {"Tszemelyt"}, {}, [&](auto* p) { EXPECT_EQ(p->storeName->id(), person); EXPECT_EQ(p->storeName->name(), "Kis, Éva"); }},
+        {"sampler's institute", "admin", false, [&](auto* p) {
              pickFromList("Tlabort", "labor_kod", lab);
-             p->sampInst->pickButton()->click();
-         },
-         {"Tlabort"}, {}, [&](auto* p) { EXPECT_EQ(p->sampInst->id(), lab); EXPECT_EQ(p->sampInst->name(), "Museum"); }},
-        {"geological locality of an existing sample, right A: refused silently", "viewer", false,
-         [](auto* p) { p->geoLocality->pickButton()->click(); }, {}, {}, none},
-        {"geological locality of a new sample, right A: refused with the message", "viewer", true,
-         [](auto* p) { p->geoLocality->pickButton()->click(); }, {}, {msg::noRight}, none},
-        {"excavation with its details", "admin", false,
-         [&](auto* p) {
+             p->sampInst->pickButton()->click(); }, {"Tlabort"}, {}, [&](auto* p) { EXPECT_EQ(p->sampInst->id(), lab); EXPECT_EQ(p->sampInst->name(), "Museum"); }},
+        {"geological locality of an existing sample, right A: refused silently", "viewer", false, [](auto* p) { p->geoLocality->pickButton()->click(); }, {}, {}, none},
+        {"geological locality of a new sample, right A: refused with the message", "viewer", true, [](auto* p) { p->geoLocality->pickButton()->click(); }, {}, {msg::noRight}, none},
+        {"excavation with its details", "admin", false, [&](auto* p) {
              click(p->typeCaption(2));
              pickFromTree(loc2);
-             p->excLocality->pickButton()->click();
-         },
-         {"Tloc_fa"}, {},
-         [&](auto* p) {
+             p->excLocality->pickButton()->click(); }, {"Tloc_fa"}, {}, [&](auto* p) {
              EXPECT_EQ(p->excLocality->id(), loc2);
              EXPECT_EQ(p->excLocality->name(), "Tell");
              EXPECT_EQ(p->excContinent->text(), "Testcontinent");
-             EXPECT_EQ(p->excCountry->text(), "Testland");
-         }},
+             EXPECT_EQ(p->excCountry->text(), "Testland"); }},
         {"artefact of an existing sample, right A", "viewer", false, [](auto* p) { p->artefact->pickButton()->click(); }, {}, {msg::noRight}, none},
-        {"artefact of a new sample needs no right, with its details", "viewer", true,
-         [&](auto* p) {
+        {"artefact of a new sample needs no right, with its details", "viewer", true, [&](auto* p) {
              click(p->typeCaption(2));
              pickFromList("Tartt", "art_id", art);
-             p->artefact->pickButton()->click();
-         },
-         {"Tartt"}, {},
-         [&](auto* p) {
+             p->artefact->pickButton()->click(); }, {"Tartt"}, {}, [&](auto* p) {
              EXPECT_EQ(p->artefact->id(), art);
              EXPECT_EQ(p->artefact->name(), "Axe");
              EXPECT_EQ(p->artInstitute->text(), "Museum");
              EXPECT_EQ(p->artCountry->text(), "Testland");
-             EXPECT_EQ(p->artCity->text(), "Testcity");
-         }},
-        {"geological unit of the geological sub-page needs the owner right", "viewer", false,
-         [](auto* p) { p->geoUnitGeo->pickButton()->click(); }, {}, {msg::noRight}, none},
-        {"geological unit of the archaeological sub-page needs none", "viewer", false,
-         [&](auto* p) {
+             EXPECT_EQ(p->artCity->text(), "Testcity"); }},
+        {"geological unit of the geological sub-page needs the owner right", "viewer", false, [](auto* p) { p->geoUnitGeo->pickButton()->click(); }, {}, {msg::noRight}, none},
+        {"geological unit of the archaeological sub-page needs none", "viewer", false, [&](auto* p) {
              pickUnit(geo2);
-             p->geoUnitArt->pickButton()->click();
-         },
-         {"Tgeo_un"}, {}, [&](auto* p) { EXPECT_EQ(p->geoUnitArt->id(), geo2); EXPECT_EQ(p->geoUnitArt->name(), "Unit two"); }},
-        {"show the artefact and the unit", "viewer", false,
-         [&](auto* p) {
+             p->geoUnitArt->pickButton()->click(); }, {"Tgeo_un"}, {}, [&](auto* p) { EXPECT_EQ(p->geoUnitArt->id(), geo2); EXPECT_EQ(p->geoUnitArt->name(), "Unit two"); }},
+        {"show the artefact and the unit", "viewer", false, [&](auto* p) {
              p->artefact->setId(art);
              p->geoUnitGeo->setId(geo1);
              user->modal.on("Tgeo_un_mod", [&](QDialog* d) { EXPECT_EQ(static_cast<reference::TreeEditDialog*>(d)->id(), geo1); });
              p->artefact->showButton()->click();
              p->geoUnitGeo->showButton()->click();
          },
-         {"Tartm", "Tgeo_un_mod"}, {}, none},
-        {"clearing a person needs D", "editor", false, [](auto* p) { p->storeName->clearButton()->click(); }, {}, {msg::noRight},
-         [&](auto* p) { EXPECT_EQ(p->storeName->id(), person); }},
-        {"clearing the geological locality leaves 0", "admin", false, [](auto* p) { p->geoLocality->clearButton()->click(); }, {}, {},
-         [&](auto* p) {
+         {"Tartm", "Tgeo_un_mod"},
+         {},
+         none},
+        {"clearing a person needs D", "editor", false, [](auto* p) { p->storeName->clearButton()->click(); }, {}, {msg::noRight}, [&](auto* p) { EXPECT_EQ(p->storeName->id(), person); }},
+        {"clearing the geological locality leaves 0", "admin", false, [](auto* p) { p->geoLocality->clearButton()->click(); }, {}, {}, [&](auto* p) {
              EXPECT_EQ(p->geoLocality->id(), "0");
              EXPECT_TRUE(p->geoLocality->name().isEmpty());
-             EXPECT_TRUE(p->geoCountry->text().isEmpty());
-         }},
-        {"clearing a geological unit needs no right", "viewer", false,
-         [&](auto* p) {
+             EXPECT_TRUE(p->geoCountry->text().isEmpty()); }},
+        {"clearing a geological unit needs no right", "viewer", false, [&](auto* p) {
              p->geoUnitGeo->set(geo1, "Unit one");
-             p->geoUnitGeo->clearButton()->click();
-         },
-         {}, {}, [](auto* p) { EXPECT_TRUE(p->geoUnitGeo->id().isEmpty()); }},
-        {"show the storage person", "viewer", false,
-         [&](auto* p) {
+             p->geoUnitGeo->clearButton()->click(); }, {}, {}, [](auto* p) { EXPECT_TRUE(p->geoUnitGeo->id().isEmpty()); }},
+        {"show the storage person", "viewer", false, [&](auto* p) {
              user->modal.on("Tszemelym", [&](QDialog* d) { EXPECT_EQ(static_cast<reference::Tszemelym*>(d)->id(), person); });
              p->storeName->showButton()->click();
              p->sampName->showButton()->click();  // no id: nothing opens
          },
-         {"Tszemelym"}, {}, none},
-        {"show the locality, not for a cleared one", "viewer", false,
-         [&](auto* p) {
+         {"Tszemelym"},
+         {},
+         none},
+        {"show the locality, not for a cleared one", "viewer", false, [&](auto* p) {
              p->geoLocality->showButton()->click();
              p->geoLocality->setId("0");
              p->geoLocality->showButton()->click();
          },
-         {"Tlocalitym"}, {}, none},
+         {"Tlocalitym"},
+         {},
+         none},
     };
     for (const Case& c : cases) {
         loginAs(c.userName);

@@ -4,11 +4,11 @@
 #include "core/openers.h"
 #include "samples/list/samplet2_hooks.h"
 
+#include <libpq-fe.h>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
-#include <libpq-fe.h>
 
 using namespace samplestest;
 
@@ -68,7 +68,10 @@ TEST_F(SampleList, ColumnWidthsFollowTheGridWidthAndASearch)
 {
     addSample(QStringLiteral("s"));
     inList([&] {
-        struct Case { int gridWidth; std::vector<int> widths; };
+        struct Case {
+            int gridWidth;
+            std::vector<int> widths;
+        };
         for (const Case& k : std::vector<Case>{{700, {50, 180, 120, 180, 110, 100}},
                                                {749, {50, 180, 120, 180, 110, 100}},
                                                {750, {50, 170, 120, 170, 110, 100}},

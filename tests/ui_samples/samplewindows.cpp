@@ -118,9 +118,9 @@ QStringList SampleWindows::treeLines() const
     QStringList out;
     std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* it, int depth) {
         out << QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("%1 %2 %3")
-                                                         .arg(it->data(0, Qt::UserRole).toInt())
-                                                         .arg(it->data(0, Qt::UserRole + 1).toInt())
-                                                         .arg(it->text(0));
+                                                          .arg(it->data(0, Qt::UserRole).toInt())
+                                                          .arg(it->data(0, Qt::UserRole + 1).toInt())
+                                                          .arg(it->text(0));
         for (int i = 0; i < it->childCount(); ++i) walk(it->child(i), depth + 1);
     };
     for (int i = 0; i < editor->tree()->topLevelItemCount(); ++i) walk(editor->tree()->topLevelItem(i), 0);

@@ -3,10 +3,10 @@
 #include "core/messages.h"
 #include "support/scripted.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using core::Tdm;
 
@@ -33,7 +33,10 @@ TEST(Hibauzi, MapsOldAndCurrentServerTextsInOrder)
 
 TEST(Hibauzi, RecognisesSqlStatesOfCurrentServers)
 {
-    struct Case { db::DbError e; QString want; };
+    struct Case {
+        db::DbError e;
+        QString want;
+    };
     const std::vector<Case> cases = {
         {db::DbError("ERROR:  doppelter Schlüsselwert verletzt Unique-Constraint", "23505"), msg::recordExists},
         {db::DbError("FATAL:  Verbindung verloren", "08006"), msg::connectionBroken},
@@ -57,10 +60,18 @@ protected:
 
 TEST_F(Rights, JogellGrantsOnAnyLetterIgnoringCase)
 {
-    struct Case { QString rights, letters; bool granted; };
+    struct Case {
+        QString rights, letters;
+        bool granted;
+    };
     const std::vector<Case> cases = {
-        {"a", "ABCD", true}, {"D", "CD", true}, {"C", "CD", true}, {"AB", "CD", false},
-        {"", "ABCD", false}, {"bcd", "A", false}, {"ABCD", "", false},
+        {"a", "ABCD", true},
+        {"D", "CD", true},
+        {"C", "CD", true},
+        {"AB", "CD", false},
+        {"", "ABCD", false},
+        {"bcd", "A", false},
+        {"ABCD", "", false},
     };
     for (const auto& c : cases) {
         dm.rights = c.rights;
@@ -75,7 +86,10 @@ TEST_F(Rights, JogellGrantsOnAnyLetterIgnoringCase)
 
 TEST_F(Rights, JogellnevLetsCChangeOnlyOwnRecordsAndDEverything)
 {
-    struct Case { QString rights, user, owner, letters; bool granted; };
+    struct Case {
+        QString rights, user, owner, letters;
+        bool granted;
+    };
     const std::vector<Case> cases = {
         {"C", "Anna", "Anna", "CD", true},
         {"C", "Anna", "anna", "CD", false},  // the name comparison counts letter case
@@ -101,12 +115,25 @@ TEST_F(Rights, JogellnevLetsCChangeOnlyOwnRecordsAndDEverything)
 
 TEST(Csakszam, LetsThroughDigitsOneFullStopOneMinusAndBackspace)
 {
-    struct Case { QString text; QChar key; bool passes; };
+    struct Case {
+        QString text;
+        QChar key;
+        bool passes;
+    };
     const std::vector<Case> cases = {
-        {"12", '5', true}, {"", '0', true}, {"12", QChar(8), true},
-        {"12", '.', true}, {"12.5", '.', false},
-        {"12", '-', true}, {"-12", '-', false}, {"12-", '-', false},
-        {"12", ',', false}, {"12", 'a', false}, {"12", ' ', false}, {"12", '+', false}, {"1", 'e', false},
+        {"12", '5', true},
+        {"", '0', true},
+        {"12", QChar(8), true},
+        {"12", '.', true},
+        {"12.5", '.', false},
+        {"12", '-', true},
+        {"-12", '-', false},
+        {"12-", '-', false},
+        {"12", ',', false},
+        {"12", 'a', false},
+        {"12", ' ', false},
+        {"12", '+', false},
+        {"1", 'e', false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Tdm::csakszam(c.text, c.key), c.passes ? c.key : QChar(0))
@@ -141,14 +168,18 @@ QByteArray utf16(const QString& text, bool littleEndian)
 
 TEST(ConnectionIni, ReadsSectionAndKeysWithoutRegardToCase)
 {
-    struct Case { const char* text; QString host, db; int port; };
+    struct Case {
+        const char* text;
+        QString host, db;
+        int port;
+    };
     const std::vector<Case> cases = {
         {"[DataBase]\r\nhost=db.example.org\r\ndatabasename=Saxora\r\nport=5433\r\n", "db.example.org", "Saxora", 5433},
         {"[database]\nHOST=h\nDataBaseName=MixedCase\nPort=15\n", "h", "MixedCase", 15},
-        {"[DataBase]\nhost=h\ndatabasename=d\n", "h", "d", 0},                 // no port: library default
-        {"[DataBase]\nhost=h\ndatabasename=d\nport=fifty\n", "h", "d", 0},     // not a number reads as 0
+        {"[DataBase]\nhost=h\ndatabasename=d\n", "h", "d", 0},              // no port: library default
+        {"[DataBase]\nhost=h\ndatabasename=d\nport=fifty\n", "h", "d", 0},  // not a number reads as 0
         {"[Other]\nhost=x\n[DataBase]\nhost = spaced \ndatabasename=d\n", "spaced", "d", 0},
-        {"; comment\n[DataBase]\nhost=\ndatabasename=\n", "", "", 0},           // empty values are the file's own choice
+        {"; comment\n[DataBase]\nhost=\ndatabasename=\n", "", "", 0},  // empty values are the file's own choice
         {"[DataBase] ; the museum's server\nhost=h\ndatabasename=d\n", "h", "d", 0},
         {"[DataBase]\t# moved in 2024\r\nhost=h\r\ndatabasename=d\r\n", "h", "d", 0},
         {"\xEF\xBB\xBF[DataBase]\r\nhost=h\r\ndatabasename=d\r\n", "h", "d", 0},  // UTF-8 with its mark
@@ -181,7 +212,10 @@ TEST(ConnectionIni, ReadsTheUnicodeAWindowsEditorSaves)
 
 TEST(ConnectionIni, AFileThatDoesNotSayWhereToConnectIsReportedAndNothingIsConnected)
 {
-    struct Case { QByteArray bytes; QString message; };
+    struct Case {
+        QByteArray bytes;
+        QString message;
+    };
     const std::vector<Case> cases = {
         {"", msg::iniSectionMissing},
         {"[Server]\nhost=h\ndatabasename=d\n", msg::iniSectionMissing},

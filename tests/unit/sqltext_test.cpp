@@ -1,5 +1,5 @@
-#include "db/error.h"
 #include "db/sqltext.h"
+#include "db/error.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,7 @@ TEST(BindParams, WritesEachParameterAsALiteralOfItsType)
         {"colons inside literals stay", "select ':p', \"a:p\", :p", {{"p", 1}}, "select ':p', \"a:p\", 1"},
         {"comments stay", "select 1 -- :p\n, :p /* :p */", {{"p", 7}}, "select 1 -- :p\n, 7 /* :p */"},
         {"dollar quotes stay", "select $x$ :p $x$, :p", {{"p", 7}}, "select $x$ :p $x$, 7"},
-        {"several statements", "begin; insert into b (u) values (now(),:par2) ", {{"par2", " anna "}},
-         "begin; insert into b (u) values (now(),' anna ') "},
+        {"several statements", "begin; insert into b (u) values (now(),:par2) ", {{"par2", " anna "}}, "begin; insert into b (u) values (now(),' anna ') "},
         {"no parameters: untouched", "select 'a:b'", {}, "select 'a:b'"},
     };
     for (const auto& c : cases)
@@ -62,9 +61,15 @@ TEST(BindParams, LeavesAloneWhatTheServerReadsAsQuotedOrCommented)
 TEST(LeadingKeyword, IsTheFirstWordAfterBlanksAndComments)
 {
     const std::vector<std::pair<QString, QString>> cases = {
-        {"rollback;", "rollback"}, {"  ROLLBACK", "rollback"}, {"commit; select currval('gen_id')", "commit"},
-        {"-- why\r\nEnd;", "end"}, {"/* a /* nested */ one */ abort", "abort"}, {";; begin", "begin"},
-        {"commit_log", ""}, {"\"commit\"", ""}, {"", ""},
+        {"rollback;", "rollback"},
+        {"  ROLLBACK", "rollback"},
+        {"commit; select currval('gen_id')", "commit"},
+        {"-- why\r\nEnd;", "end"},
+        {"/* a /* nested */ one */ abort", "abort"},
+        {";; begin", "begin"},
+        {"commit_log", ""},
+        {"\"commit\"", ""},
+        {"", ""},
     };
     for (const auto& [sql, word] : cases) EXPECT_EQ(db::leadingKeyword(sql), word) << sql.toStdString();
 }
@@ -87,9 +92,20 @@ TEST(BindParams, RefusesTextHoldingANulCharacter)
 TEST(IsPlainInteger, AcceptsOnlyDecimalKeys)
 {
     const std::vector<std::pair<QString, bool>> cases = {
-        {"0", true}, {"123", true}, {"-7", true}, {"2147483647", true},
-        {"", false}, {" 1", false}, {"1 ", false}, {"1;drop table x", false}, {"1.5", false},
-        {"0x10", false}, {"2147483648", false}, {"-", false}, {"١٢", false}, {"1e3", false},
+        {"0", true},
+        {"123", true},
+        {"-7", true},
+        {"2147483647", true},
+        {"", false},
+        {" 1", false},
+        {"1 ", false},
+        {"1;drop table x", false},
+        {"1.5", false},
+        {"0x10", false},
+        {"2147483648", false},
+        {"-", false},
+        {"١٢", false},
+        {"1e3", false},
     };
     for (const auto& [text, ok] : cases) EXPECT_EQ(db::isPlainInteger(text), ok) << text.toStdString();
 }

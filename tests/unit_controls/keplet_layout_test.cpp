@@ -33,7 +33,11 @@ public:
 
 TEST(KepletLayout, RunMetricsRoundHalfToEven)
 {
-    struct Case { int base; double factor; int small, smallUsed, n, d; };
+    struct Case {
+        int base;
+        double factor;
+        int small, smallUsed, n, d;
+    };
     const Case cases[] = {
         // S 7.5 -> 8; h(8)=12 -> N 4.8 -> 5; h(10)=15 -> 6 + N
         {10, 0.75, 8, 8, 5, 11},
@@ -75,19 +79,15 @@ TEST(KepletLayout, RunsOfMarkedUpTexts)
     const KepletOptions label{false, 0.75, 1};
     const KepletOptions list{true, 0.75, 2};
     const std::vector<Case> cases = {
-        {"^87^Sr/^86^Sr", label,
-         {{"87", 1, 0, 8, F}, {"Sr/", 17, 5, 10, F}, {"86", 47, 0, 8, F}, {"Sr", 63, 5, 10, F}}, 83},
+        {"^87^Sr/^86^Sr", label, {{"87", 1, 0, 8, F}, {"Sr/", 17, 5, 10, F}, {"86", 47, 0, 8, F}, {"Sr", 63, 5, 10, F}}, 83},
         // lists: the tilde switches to Greek three points larger, the run is unchanged
-        {"~d~^13^C vs PDB (‰)", list,
-         {{"δ", 2, 5, 13, G, 10}, {"13", 16, 0, 8, F}, {"C vs PDB (‰)", 32, 5, 10, F}}, 152},
+        {"~d~^13^C vs PDB (‰)", list, {{"δ", 2, 5, 13, G, 10}, {"13", 16, 0, 8, F}, {"C vs PDB (‰)", 32, 5, 10, F}}, 152},
         // the label draws the tildes and the letter
-        {"~d~^13^C vs PDB (‰)", label,
-         {{"~d~", 1, 5, 10, F}, {"13", 31, 0, 8, F}, {"C vs PDB (‰)", 47, 5, 10, F}}, 167},
+        {"~d~^13^C vs PDB (‰)", label, {{"~d~", 1, 5, 10, F}, {"13", 31, 0, 8, F}, {"C vs PDB (‰)", 47, 5, 10, F}}, 167},
         // a run needs no closing marker
         {"x^2", label, {{"x", 1, 5, 10, F}, {"2", 11, 0, 8, F}}, 19},
         {"SiO" + br + "2" + br, label, {{"SiO", 1, 5, 10, F}, {"2", 31, 11, 8, F}}, 39},
-        {"Al" + br + "2" + br + "O" + br + "3" + br, label,
-         {{"Al", 1, 5, 10, F}, {"2", 21, 11, 8, F}, {"O", 29, 5, 10, F}, {"3", 39, 11, 8, F}}, 47},
+        {"Al" + br + "2" + br + "O" + br + "3" + br, label, {{"Al", 1, 5, 10, F}, {"2", 21, 11, 8, F}, {"O", 29, 5, 10, F}, {"3", 39, 11, 8, F}}, 47},
         {"(µm^2^)", label, {{"(µm", 1, 5, 10, F}, {"2", 31, 0, 8, F}, {")", 39, 5, 10, F}}, 49},
         // a breve closes a superscript and does not open a subscript
         {"a^b" + br + "c", label, {{"a", 1, 5, 10, F}, {"b", 11, 0, 8, F}, {"c", 19, 5, 10, F}}, 29},
@@ -95,8 +95,7 @@ TEST(KepletLayout, RunsOfMarkedUpTexts)
         {"H" + br + "2^3" + br + "O", label, {{"H", 1, 5, 10, F}, {"2^3", 11, 11, 8, F}, {"O", 35, 5, 10, F}}, 45},
         // the asterisk: small at the subscript offset, still normal, so '^' opens a
         // superscript whose end brings back the base size
-        {"a*b^c^d", label,
-         {{"a", 1, 5, 10, F}, {"b", 11, 11, 8, F}, {"c", 19, 0, 8, F}, {"d", 27, 5, 10, F}}, 37},
+        {"a*b^c^d", label, {{"a", 1, 5, 10, F}, {"b", 11, 11, 8, F}, {"c", 19, 0, 8, F}, {"d", 27, 5, 10, F}}, 37},
         // inside a run the asterisk is drawn
         {"^a*b^", label, {{"a*b", 1, 0, 8, F}}, 25},
         // the end sentinel is the appended character only

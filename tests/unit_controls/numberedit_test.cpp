@@ -6,20 +6,26 @@ using namespace controls;
 
 TEST(NumberEditKeys, OneSeparatorOneMinusDigitsAndBackspace)
 {
-    struct Case { QString text; QChar key; QChar sep; bool positiveOnly; bool want; };
+    struct Case {
+        QString text;
+        QChar key;
+        QChar sep;
+        bool positiveOnly;
+        bool want;
+    };
     const QChar bs(8);
     const Case cases[] = {
         {"", '5', '.', false, true},
         {"12", bs, '.', false, true},
         {"12", '.', '.', false, true},
-        {"1.2", '.', '.', false, false},   // a second separator
-        {"12", ',', '.', false, false},    // only the chosen separator
+        {"1.2", '.', '.', false, false},  // a second separator
+        {"12", ',', '.', false, false},   // only the chosen separator
         {"12", ',', ',', false, true},
         {"1,2", ',', ',', false, false},
         {"", '-', '.', false, true},
-        {"12", '-', '.', false, true},     // anywhere, the conversion check judges it
+        {"12", '-', '.', false, true},  // anywhere, the conversion check judges it
         {"-12", '-', '.', false, false},
-        {"", '-', '.', true, false},       // positive numbers only
+        {"", '-', '.', true, false},  // positive numbers only
         {"", 'a', '.', false, false},
         {"", ' ', '.', false, false},
         {"", '+', '.', false, false},
@@ -32,22 +38,27 @@ TEST(NumberEditKeys, OneSeparatorOneMinusDigitsAndBackspace)
 
 TEST(NumberEditRange, ConversionAndLimits)
 {
-    struct Case { QString text; double min, max; bool ok, outOfRange; double value; };
+    struct Case {
+        QString text;
+        double min, max;
+        bool ok, outOfRange;
+        double value;
+    };
     const Case cases[] = {
         {"150", -100, 100, false, true, 0},
         {"-100", -100, 100, true, false, -100},
         {"100", -100, 100, true, false, 100},
         {"-100.5", -100, 100, false, true, 0},
-        {"1e9", 0, 0, true, false, 1e9},       // both limits 0: no range
+        {"1e9", 0, 0, true, false, 1e9},  // both limits 0: no range
         {"-99999.25", 0, 0, true, false, -99999.25},
-        {"12.", 0, 0, true, false, 12},        // trailing separator dropped
+        {"12.", 0, 0, true, false, 12},  // trailing separator dropped
         {"12.", 0, 10, false, true, 0},
-        {"12-", 0, 0, false, false, 0},        // not a number: fails without the message
+        {"12-", 0, 0, false, false, 0},  // not a number: fails without the message
         {"-", 0, 0, false, false, 0},
         {".", 0, 0, false, false, 0},
         {"1.2.3", 0, 0, false, false, 0},
         {"nan", 0, 0, false, false, 0},
-        {"5", 10, 0, false, true, 0},          // one limit set is enough for a check
+        {"5", 10, 0, false, true, 0},  // one limit set is enough for a check
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -1,14 +1,16 @@
 #include "core/style.h"
 #include "core/wait/pwait2f.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 using core::WaitBarPanel;
 
 namespace {
 
-struct State { int phase, left, right; };
+struct State {
+    int phase, left, right;
+};
 
 State after(WaitBarPanel& p, int frames)
 {
@@ -23,7 +25,10 @@ State after(WaitBarPanel& p, int frames)
 
 TEST(WaitBar, PhasesStepAWiftiethOfTheWidth)
 {
-    struct Case { int width, frames; State want; };
+    struct Case {
+        int width, frames;
+        State want;
+    };
     const Case cases[] = {
         // W 100, step 2: the right edge reaches W after 50 frames, passes it at 51
         {100, 50, {0, 0, 100}},

@@ -15,7 +15,9 @@ using namespace samples;
 
 TEST(SampleStatements, FixedTextsKeepTheirBlanks)
 {
-    struct Case { QString built, expected; };
+    struct Case {
+        QString built, expected;
+    };
     const std::vector<Case> cases = {
         {sampleListSql("sample_id desc"),
          " select sample_id,sample_name,mj.mint_jelnev,short_d,letre_date,u.teljnev from samplet s  join mint_jel mj on mj.mint_kod=s.mint_jel"
@@ -74,11 +76,11 @@ TEST(SampleStatements, ListWidthsByGridWidth)
 
 TEST(SampleStatements, LinkFiltersByNode)
 {
-    struct Case { int code, id; QString filter; };
-    for (const Case& c : std::vector<Case>{{2, 0, "type=1"}, {31, 0, "type=2"}, {32, 0, "type=3"}, {331, 0, "type=4"},
-                                           {335, 0, "type=8"}, {3320, 7, "type=5 and meres_id=7"}, {3350, 8, "type=8 and meres_id=8"},
-                                           {34, 0, "type=11 or type=12"}, {342, 0, "type=12"}, {3410, 9, "type=11 and meres_id=9"},
-                                           {36, 0, "type=9"}, {37, 0, "type=10"}, {1, 0, ""}, {35, 0, ""}, {6, 0, ""}}) {
+    struct Case {
+        int code, id;
+        QString filter;
+    };
+    for (const Case& c : std::vector<Case>{{2, 0, "type=1"}, {31, 0, "type=2"}, {32, 0, "type=3"}, {331, 0, "type=4"}, {335, 0, "type=8"}, {3320, 7, "type=5 and meres_id=7"}, {3350, 8, "type=8 and meres_id=8"}, {34, 0, "type=11 or type=12"}, {342, 0, "type=12"}, {3410, 9, "type=11 and meres_id=9"}, {36, 0, "type=9"}, {37, 0, "type=10"}, {1, 0, ""}, {35, 0, ""}, {6, 0, ""}}) {
         EXPECT_EQ(litLinkFilter({c.code, c.id}), c.filter) << c.code;
         EXPECT_EQ(filtersLitLinks(c.code), !c.filter.isEmpty()) << c.code;
     }
@@ -109,7 +111,9 @@ TEST(IdentStatements, UpdateAndInsertByType)
     dated.tnev = " 5 ";
     dated.shortD = "sd";
     dated.description = "a\tb";
-    struct Case { QString built, expected; };
+    struct Case {
+        QString built, expected;
+    };
     const std::vector<Case> cases = {
         {identUpdateSql(dated, "8"),
          "update samplet set sample_name=' Stone''s ',mint_jel=1,description='a\tb',short_d='sd',date_of_sam='2021.03.04',tnev_kod=5,"

@@ -49,19 +49,31 @@ void WaitBarPanel::advance()
     switch (phase_) {
     case 0:
         right_ += s;
-        if (right_ > w) { right_ = w; phase_ = 1; }
+        if (right_ > w) {
+            right_ = w;
+            phase_ = 1;
+        }
         break;
     case 1:
         left_ += s;
-        if (left_ >= right_) { left_ = right_; phase_ = 2; }
+        if (left_ >= right_) {
+            left_ = right_;
+            phase_ = 2;
+        }
         break;
     case 2:
         left_ -= s;
-        if (left_ <= 0) { left_ = 0; phase_ = 3; }
+        if (left_ <= 0) {
+            left_ = 0;
+            phase_ = 3;
+        }
         break;
     default:
         right_ -= s;
-        if (right_ <= 0) { right_ = 0; phase_ = 0; }
+        if (right_ <= 0) {
+            right_ = 0;
+            phase_ = 0;
+        }
         break;
     }
     update();

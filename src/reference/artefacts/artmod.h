@@ -14,9 +14,16 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace controls { class CsakszamEdit; class DBGrid; }
-namespace controls { class PickField; }
-namespace core { class GradBtn; }
+namespace controls {
+class CsakszamEdit;
+class DBGrid;
+}  // namespace controls
+namespace controls {
+class PickField;
+}
+namespace core {
+class GradBtn;
+}
 
 namespace reference {
 

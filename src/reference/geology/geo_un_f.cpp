@@ -116,7 +116,7 @@ void GeoUnitTree::build()
             dm.showError(e);  // the tree shows what could be read
         }
         tree()->build(controls::SearchTree::rowsOf(all_.data(), QStringLiteral("geo_id"), QStringLiteral("geo_papa"),
-                                         QStringLiteral("geo_nev")),
+                                                   QStringLiteral("geo_nev")),
                       controls::SearchTree::rowsOf(tops_.data(), QStringLiteral("geo_id"), QString(), QStringLiteral("geo_nev")));
     }
     tree()->scrollToTop();

@@ -11,8 +11,12 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace controls { class DBGrid; }
-namespace controls { class TreeSearchBar; }
+namespace controls {
+class DBGrid;
+}
+namespace controls {
+class TreeSearchBar;
+}
 
 namespace reference {
 

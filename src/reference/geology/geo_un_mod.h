@@ -9,7 +9,9 @@
 
 class QPlainTextEdit;
 
-namespace controls { class DBGrid; }
+namespace controls {
+class DBGrid;
+}
 
 namespace reference {
 

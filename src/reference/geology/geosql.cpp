@@ -34,8 +34,8 @@ QString geoLoadSql(const QString& id)
                "select un.*,un2.geo_nev as geo2,us.teljnev,us.user_name,un.age_of_pr,szulok(un.age_of_pr) as ageofpr,"
                "un.met_grade, mg.mgrade_nev, un.description from geo_un un  left join users us on "
                "us.user_id=un.letre_user  left join geo_un un2 on un2.geo_id=un.geo_papa left join mgrade mg on "
-               "mg.mgrade_id=un.met_grade where un.geo_id=")
-           + db::sqlKey(id);
+               "mg.mgrade_id=un.met_grade where un.geo_id=") +
+           db::sqlKey(id);
 }
 
 QString geoAgesGridSql()
@@ -51,20 +51,15 @@ QString geoAgeDeleteSql() { return QStringLiteral("delete from geoun_kor where g
 
 QString geoUpdateSql(const GeoRecord& r)
 {
-    return QStringLiteral("update geo_un set geo_nev=") + db::quote(r.name) + QStringLiteral(",description=")
-           + db::quote(r.description) + QStringLiteral(",geo_papa=") + db::keyOrNull(r.parent)
-           + QStringLiteral(",age_of_pr=") + db::keyOrNull(r.age) + QStringLiteral(",met_grade=") + db::keyOrNull(r.grade)
-           + QStringLiteral(" where geo_id=") + db::sqlKey(r.id);
+    return QStringLiteral("update geo_un set geo_nev=") + db::quote(r.name) + QStringLiteral(",description=") + db::quote(r.description) + QStringLiteral(",geo_papa=") + db::keyOrNull(r.parent) + QStringLiteral(",age_of_pr=") + db::keyOrNull(r.age) + QStringLiteral(",met_grade=") + db::keyOrNull(r.grade) + QStringLiteral(" where geo_id=") + db::sqlKey(r.id);
 }
 
 QString geoInsertSql(const GeoRecord& r, int currentUserId)
 {
     return QStringLiteral(
                "begin;insert into geo_un (geo_nev,geo_papa,letre_user,letre_datum,age_of_pr,met_grade,description) "
-               "values (")
-           + db::quote(r.name.trimmed()) + QLatin1Char(',') + db::keyOrNull(r.parent) + QLatin1Char(',')
-           + QString::number(currentUserId) + QStringLiteral(",(select  now())") + QLatin1Char(',') + db::keyOrNull(r.age)
-           + QLatin1Char(',') + db::keyOrNull(r.grade) + QLatin1Char(',') + db::quote(r.description) + QLatin1Char(')');
+               "values (") +
+           db::quote(r.name.trimmed()) + QLatin1Char(',') + db::keyOrNull(r.parent) + QLatin1Char(',') + QString::number(currentUserId) + QStringLiteral(",(select  now())") + QLatin1Char(',') + db::keyOrNull(r.age) + QLatin1Char(',') + db::keyOrNull(r.grade) + QLatin1Char(',') + db::quote(r.description) + QLatin1Char(')');
 }
 
 QString geoKeySql() { return QStringLiteral("commit; select currval('geo_un_geo_id_seq') as geo_id;"); }
@@ -84,16 +79,14 @@ QString korLoadSql()
 
 QString korUpdateSql(const KorRecord& r)
 {
-    QString sql = QStringLiteral("update korok set kor_nev=") + db::quote(r.name.trimmed()) + QStringLiteral(", sorrend=")
-                  + db::sqlKey(r.order);
+    QString sql = QStringLiteral("update korok set kor_nev=") + db::quote(r.name.trimmed()) + QStringLiteral(", sorrend=") + db::sqlKey(r.order);
     sql += r.parent.trimmed().isEmpty() ? QStringLiteral(", kor_papa=null") : QStringLiteral(",kor_papa=") + db::sqlKey(r.parent);
     return sql + QStringLiteral(" where kor_id=") + db::sqlKey(r.id);
 }
 
 QString korInsertSql(const KorRecord& r)
 {
-    return QStringLiteral("insert into korok (kor_nev,sorrend,kor_papa) values (") + db::quote(r.name) + QLatin1Char(',')
-           + db::sqlKey(r.order) + QLatin1Char(',') + db::keyOrNull(r.parent) + QLatin1Char(')');
+    return QStringLiteral("insert into korok (kor_nev,sorrend,kor_papa) values (") + db::quote(r.name) + QLatin1Char(',') + db::sqlKey(r.order) + QLatin1Char(',') + db::keyOrNull(r.parent) + QLatin1Char(')');
 }
 
 }  // namespace reference

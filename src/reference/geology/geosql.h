@@ -19,7 +19,7 @@ QString geoDeleteSql();   // :par the unit
 QString geoParentsSql();  // every unit's key and parent key
 
 QString geoLoadSql(const QString& id);
-QString geoAgesGridSql();  // :par the unit, -12 for none
+QString geoAgesGridSql();   // :par the unit, -12 for none
 QString geoAgeInsertSql();  // :par the unit, :par2 the age
 QString geoAgeDeleteSql();  // :par the unit, :par2 the age
 

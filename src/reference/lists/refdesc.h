@@ -11,13 +11,17 @@
 namespace reference {
 
 // which wait indicator runs around a statement
-enum class Wait { None, Window /* Tpwait */, Proc /* Tpwait_proc (indit/leallit) */ };
+enum class Wait { None,
+                  Window /* Tpwait */,
+                  Proc /* Tpwait_proc (indit/leallit) */ };
 
 // how the chosen key travels back to the launcher's caller
-enum class SlotType { Integer /* 0 when nothing is chosen */, Text };
+enum class SlotType { Integer /* 0 when nothing is chosen */,
+                      Text };
 
 // what a grid double-click does
-enum class DoubleClick { ByFlag /* browse flag 1: "Edit", 0: "Ok" */, Ok };
+enum class DoubleClick { ByFlag /* browse flag 1: "Edit", 0: "Ok" */,
+                         Ok };
 
 // what "Ok" does when the list could not be read (there is no key to hand back)
 enum class OkFailure {
@@ -28,7 +32,9 @@ enum class OkFailure {
 };
 
 // the launcher's extra argument, kept by the list and bound as :par of its load
-enum class ListArg { None, Integer, Text };
+enum class ListArg { None,
+                     Integer,
+                     Text };
 
 // how the edit window's statements carry the typed values
 enum class Values {
@@ -92,7 +98,7 @@ struct RefDesc {
     std::vector<EditField> fields;  // fields[0].column is the name the lists re-read
     QString launcher;               // the data module's picker launcher
     SlotType slot = SlotType::Text;
-    QString slotField;              // the field handed back; empty: the key
+    QString slotField;  // the field handed back; empty: the key
 
     // ---- list window ---------------------------------------------------------
     QString listClass;
@@ -106,8 +112,8 @@ struct RefDesc {
     std::vector<db::GridColumn> columns;  // captions, and widths after each load
     std::vector<int> createWidths;        // widths at creation; empty: as columns
     bool widthsAfterLoad = true;          // false: set at creation only
-    bool fillName = false;  // the name column (the last) takes the rest of the grid's width, also on resize
-    int rowHeight = 0;   // 0: the grid's default
+    bool fillName = false;                // the name column (the last) takes the rest of the grid's width, also on resize
+    int rowHeight = 0;                    // 0: the grid's default
     // a column whose texts carry the formula markup, drawn without the '~' rule
     QString formulaField;
     double formulaFactor = 0.8;  // size of its script runs
@@ -124,7 +130,7 @@ struct RefDesc {
     // a title click sets the sort clause to the column's field and reads the list
     // again in the server's order (instead of sorting the loaded rows)
     bool titleReloads = false;
-    bool relocate = true;   // after "Edit" the cursor returns to the edited row
+    bool relocate = true;  // after "Edit" the cursor returns to the edited row
     Wait listWait = Wait::Window;
     // a read-only box below the grid showing this field of the current row
     QString memoField;

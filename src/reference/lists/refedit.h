@@ -14,7 +14,9 @@
 class QLabel;
 class QLineEdit;
 
-namespace core { class GradBtn; }
+namespace core {
+class GradBtn;
+}
 
 namespace reference {
 

@@ -15,12 +15,12 @@
 #include "reference/shared/recordeditor.h"
 
 #include <QHBoxLayout>
-#include <cmath>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QHeaderView>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace reference {
 

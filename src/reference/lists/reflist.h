@@ -13,8 +13,12 @@
 
 class QPlainTextEdit;
 
-namespace controls { class DBGrid; }
-namespace core { class GradBtn; }
+namespace controls {
+class DBGrid;
+}
+namespace core {
+class GradBtn;
+}
 
 namespace reference {
 

@@ -52,14 +52,12 @@ QString deleteSql(const RefDesc& d, const QString& key)
 
 QString rereadSql(const RefDesc& d, const QString& id)
 {
-    return QStringLiteral("select ") + d.nameColumn() + QStringLiteral(" from ") + d.table + QStringLiteral(" where ")
-           + d.key + QLatin1Char('=') + db::sqlKey(id);
+    return QStringLiteral("select ") + d.nameColumn() + QStringLiteral(" from ") + d.table + QStringLiteral(" where ") + d.key + QLatin1Char('=') + db::sqlKey(id);
 }
 
 QString changedQuestion(const QString& opened, const QString& stored)
 {
-    return QStringLiteral("A(z) ") + opened + QStringLiteral(" rekord megváltozott a megnyitás óta.") + QLatin1Char('\r')
-           + QStringLiteral("Jelenlegi formája: ") + stored + QLatin1Char('\r') + QStringLiteral("Felülírja ezt?");
+    return QStringLiteral("A(z) ") + opened + QStringLiteral(" rekord megváltozott a megnyitás óta.") + QLatin1Char('\r') + QStringLiteral("Jelenlegi formája: ") + stored + QLatin1Char('\r') + QStringLiteral("Felülírja ezt?");
 }
 
 Statement updateStatement(const RefDesc& d, const EditValues& v)
@@ -87,8 +85,7 @@ Statement insertStatement(const RefDesc& d, const EditValues& v)
         cols += d.fields[i].column;
         vals += db::quote(v.fields.value(int(i) + 1).trimmed());
     }
-    return {QStringLiteral("insert into ") + d.table + QStringLiteral(" (") + cols + QStringLiteral(") values (") + vals
-                + QLatin1Char(')'),
+    return {QStringLiteral("insert into ") + d.table + QStringLiteral(" (") + cols + QStringLiteral(") values (") + vals + QLatin1Char(')'),
             {}};
 }
 

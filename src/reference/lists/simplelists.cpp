@@ -26,7 +26,7 @@ std::vector<RefDesc> build()
 {
     std::vector<RefDesc> all;
 
-    {   // country
+    {  // country
         RefDesc d = named("orszagt", "orszag_kod", "orszag_nev", "Country:");
         d.launcher = "orszagtorzs";
         d.slot = SlotType::Integer;
@@ -39,7 +39,7 @@ std::vector<RefDesc> build()
         d.emptyChecks = {{1, msg::countryMissingProp}};
         all.push_back(d);
     }
-    {   // city
+    {  // city
         RefDesc d = named("varost", "varos_kod", "varos_nev", "City:");
         d.launcher = "varostorzs";
         d.slot = SlotType::Integer;
@@ -54,7 +54,7 @@ std::vector<RefDesc> build()
         d.emptyChecks = {{1, msg::localityMissingProp}};
         all.push_back(d);
     }
-    {   // boundary shape: ordered as the server compares, without upper
+    {  // boundary shape: ordered as the server compares, without upper
         RefDesc d = named("boundt", "bound_id", "bound_name", "Boundary shape:");
         d.launcher = "boundtorzs";
         d.listClass = "Tboundt";
@@ -69,7 +69,7 @@ std::vector<RefDesc> build()
         d.emptyChecks = {{1, msg::boundaryShapeEmpty}};
         all.push_back(d);
     }
-    {   // fabric type
+    {  // fabric type
         RefDesc d = named("fabtypet", "fabtype_id", "fabtype_name", "Fabric :");
         d.launcher = "fabrictypetorzs";
         d.listClass = "Tfabtypet";
@@ -80,7 +80,7 @@ std::vector<RefDesc> build()
         d.emptyChecks = {{1, msg::fabricTypeEmpty}};
         all.push_back(d);
     }
-    {   // fabric
+    {  // fabric
         RefDesc d = named("fabrict", "fabric_id", "fabric_name", "Fabric:");
         d.launcher = "fabrictorzs";
         d.listClass = "Tfabrict";
@@ -91,7 +91,7 @@ std::vector<RefDesc> build()
         d.emptyChecks = {{1, msg::fabricEmpty}};
         all.push_back(d);
     }
-    {   // colour: deleting needs C or D
+    {  // colour: deleting needs C or D
         RefDesc d = named("colort", "color_id", "color_name", "Color:");
         d.launcher = "colortorzs";
         d.listClass = "Tcolort";
@@ -104,7 +104,7 @@ std::vector<RefDesc> build()
         d.emptyChecks = {{1, msg::colourEmpty}};
         all.push_back(d);
     }
-    {   // chemical analysis method
+    {  // chemical analysis method
         RefDesc d = named("metodt", "metod_id", "metod_name", "Metod:");
         d.launcher = "metodtorzs";
         d.listClass = "Tmetodt";
@@ -115,7 +115,7 @@ std::vector<RefDesc> build()
         d.emptyChecks = {{1, msg::methodEmpty}};
         all.push_back(d);
     }
-    {   // mineral: the widths are set once, at creation
+    {  // mineral: the widths are set once, at creation
         RefDesc d = named("jarulekt", "jarulek_kod", "jarulek_nev", "Mineral:");
         d.launcher = "mineraltorzs";
         d.listClass = "Tjarulekt";
@@ -127,7 +127,7 @@ std::vector<RefDesc> build()
         d.emptyChecks = {{1, msg::mineralEmpty}};
         all.push_back(d);
     }
-    {   // conservation substance: a fixed order, the key loaded but hidden
+    {  // conservation substance: a fixed order, the key loaded but hidden
         RefDesc d = named("konzt", "konz_id", "konz_nev", "Conservation substance:");
         d.launcher = "konztorzs";
         d.listClass = "Tkonzt";
@@ -145,7 +145,7 @@ std::vector<RefDesc> build()
         d.emptyChecks = {{1, msg::substanceEmpty}};
         all.push_back(d);
     }
-    {   // journal: the name column takes the grid's width
+    {  // journal: the name column takes the grid's width
         RefDesc d = named("journalt", "journal_id", "journal_name", "Journal:");
         d.launcher = "journaltorzs";
         d.listClass = "Tjournalt";
@@ -166,7 +166,7 @@ std::vector<RefDesc> build()
         d.saveWait = Wait::Proc;
         all.push_back(d);
     }
-    {   // measurement method: one measurement kind at a time, bound values
+    {  // measurement method: one measurement kind at a time, bound values
         RefDesc d = named("meres_modszer", "met_id", "met_nev", "Methode:");
         d.launcher = "meres_modtorzs";
         d.listClass = "Tmeres_modszer";
@@ -190,10 +190,11 @@ std::vector<RefDesc> build()
         d.values = Values::Bound;
         d.update = {"update meres_modszer set met_nev=:par where met_id=", {P{P::Field, 1, false}}, true};
         d.insert = {"insert into meres_modszer (tipus,met_nev) values (:par,:par2)",
-                    {P{P::Arg, 0, false}, P{P::Field, 1, true}}, false};
+                    {P{P::Arg, 0, false}, P{P::Field, 1, true}},
+                    false};
         all.push_back(d);
     }
-    {   // RAL colour: the user types the key and may change it
+    {  // RAL colour: the user types the key and may change it
         RefDesc d;
         d.table = "ralt";
         d.key = "ral_id";
@@ -219,12 +220,14 @@ std::vector<RefDesc> build()
         d.saveWait = Wait::Proc;
         d.values = Values::Bound;
         d.insert = {"insert into ralt (ral_id,color,abl,part) values (:par,:par2,:par3,:par4)",
-                    {P{P::FieldInt, 0}, P{P::Field, 1}, P{P::Field, 2}, P{P::Field, 3}}, false};
+                    {P{P::FieldInt, 0}, P{P::Field, 1}, P{P::Field, 2}, P{P::Field, 3}},
+                    false};
         d.update = {"update ralt set ral_id=:par, color=:par2,abl=:par3,part=:par4  where ral_id=:par5",
-                    {P{P::Field, 0}, P{P::Field, 1}, P{P::Field, 2}, P{P::Field, 3}, P{P::OpenedId, 0}}, false};
+                    {P{P::Field, 0}, P{P::Field, 1}, P{P::Field, 2}, P{P::Field, 3}, P{P::OpenedId, 0}},
+                    false};
         all.push_back(d);
     }
-    {   // Munsell colour
+    {  // Munsell colour
         RefDesc d = named("munsellt", "munsell_id", "munsell_kod", "Munsell:");
         d.launcher = "munselltorzs";
         d.listClass = "Tmunsellt";

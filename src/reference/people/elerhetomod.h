@@ -10,7 +10,9 @@
 class QComboBox;
 class QLineEdit;
 
-namespace core { class GradBtn; }
+namespace core {
+class GradBtn;
+}
 
 namespace reference {
 

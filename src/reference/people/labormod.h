@@ -10,9 +10,15 @@
 
 class QLineEdit;
 
-namespace controls { class DBGrid; }
-namespace controls { class PickField; }
-namespace core { class GradBtn; }
+namespace controls {
+class DBGrid;
+}
+namespace controls {
+class PickField;
+}
+namespace core {
+class GradBtn;
+}
 
 namespace reference {
 

@@ -15,10 +15,18 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace controls { class DBGrid; }
-namespace controls { class PickField; }
-namespace controls { class ShapeTabs; }
-namespace core { class GradBtn; }
+namespace controls {
+class DBGrid;
+}
+namespace controls {
+class PickField;
+}
+namespace controls {
+class ShapeTabs;
+}
+namespace core {
+class GradBtn;
+}
 
 namespace reference {
 

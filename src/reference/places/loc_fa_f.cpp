@@ -150,7 +150,7 @@ LocalityTree::LocalityTree(Role role, Tlocalitym* editor, QWidget* parent)
     top->addLayout(bottom);
     resize(role_ == Role::Maintain ? 1000 : 840, 600);
 
-    QList<QWidget*> order = {filter_,          searchButton(),   clearButton(),  nextButton(),
+    QList<QWidget*> order = {filter_, searchButton(), clearButton(), nextButton(),
                              previousButton(), collapseButton(), expandButton(), tree_};
     if (map_) order << map_;
     order << ok_;
@@ -256,9 +256,9 @@ void LocalityTree::build()
         core::dm().showError(e);
     }
     tree_->build(controls::SearchTree::rowsOf(localities_.data(), QStringLiteral("locality_id"), QStringLiteral("upward"),
-                                    QStringLiteral("loc_name")),
+                                              QStringLiteral("loc_name")),
                  controls::SearchTree::rowsOf(tops_.data(), QStringLiteral("locality_id"), QString(),
-                                    QStringLiteral("loc_name")));
+                                              QStringLiteral("loc_name")));
     showDetails(tree_->currentId());
 }
 

@@ -17,9 +17,15 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 
-namespace controls { class SearchTree; }
-namespace controls { class TreeSearchBar; }
-namespace core { class GradBtn; }
+namespace controls {
+class SearchTree;
+}
+namespace controls {
+class TreeSearchBar;
+}
+namespace core {
+class GradBtn;
+}
 
 namespace reference {
 
@@ -28,7 +34,8 @@ class Tlocalitym;
 // ---- the map of the localities ---------------------------------------------------
 // The tree's "Map" button shows the localities of the last build on a map. The map
 // window registers how it is shown; without one the button is disabled.
-enum class MapKind { Coordinates /* "Koordinata" */, Geocoded /* "Város" */ };
+enum class MapKind { Coordinates /* "Koordinata" */,
+                     Geocoded /* "Város" */ };
 using LocalityMap = std::function<void(MapKind, const db::Dataset& localities)>;
 void setLocalityMap(LocalityMap show);  // an empty function unregisters
 bool hasLocalityMap();
@@ -89,9 +96,9 @@ public:
     // the actions
     void build();
     void ok();
-    void add();         // "Add" button: a new top-level locality
-    void addSibling();  // context "Add": beside the selected one
-    void addChild();    // context "Add Child": under the selected one
+    void add();                    // "Add" button: a new top-level locality
+    void addSibling();             // context "Add": beside the selected one
+    void addChild();               // context "Add Child": under the selected one
     void edit(bool forgetSearch);  // "Show/Edit" forgets the search, context "Edit" does not
     void remove();
     void showMap(MapKind kind);
@@ -116,8 +123,8 @@ private:
     QListWidget* altList_;
     QPlainTextEdit* description_;
     controls::DetailFields details_;
-    QString upwardId_;  // the selected locality's upward key (hidden)
-    QString ownerName_; // the selected locality's creator (hidden)
+    QString upwardId_;   // the selected locality's upward key (hidden)
+    QString ownerName_;  // the selected locality's creator (hidden)
     controls::TreeSearchBar* bar_;
     core::GradBtn* map_ = nullptr;
     core::GradBtn* ok_;

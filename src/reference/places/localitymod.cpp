@@ -66,8 +66,8 @@ const std::array<QString, CoordinateCount>& coordinateLabels()
 {
     static const std::array<QString, CoordinateCount> l = {
         QStringLiteral("Centroid latitude:"), QStringLiteral("Centroid longitude:"),
-        QStringLiteral("Minimum latitude:"),  QStringLiteral("Minimum longitude:"),
-        QStringLiteral("Maximum latitude:"),  QStringLiteral("Maximum longitude:")};
+        QStringLiteral("Minimum latitude:"), QStringLiteral("Minimum longitude:"),
+        QStringLiteral("Maximum latitude:"), QStringLiteral("Maximum longitude:")};
     return l;
 }
 
@@ -392,7 +392,7 @@ bool Tlocalitym::nestsInItself(const QString& candidate)
     q.open(QStringLiteral("select locality_id,upward from localityt"));
     return controls::SearchTree::isSelfOrDescendant(
         controls::SearchTree::parentsOf(controls::SearchTree::rowsOf(q.data(), QStringLiteral("locality_id"), QStringLiteral("upward"),
-                                                 QStringLiteral("locality_id"))),
+                                                                     QStringLiteral("locality_id"))),
         up.toInt(), self.toInt());
 }
 

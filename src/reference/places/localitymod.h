@@ -19,15 +19,25 @@ class QDateEdit;
 class QListWidget;
 class QPlainTextEdit;
 
-namespace controls { class PickField; }
-namespace core { class GradBtn; }
+namespace controls {
+class PickField;
+}
+namespace core {
+class GradBtn;
+}
 
 namespace reference {
 
 class Talt_loc;
 
 // the six coordinates in the order of the statements
-enum Coordinate { CenLat, CenLon, MinLat, MinLon, MaxLat, MaxLon, CoordinateCount };
+enum Coordinate { CenLat,
+                  CenLon,
+                  MinLat,
+                  MinLon,
+                  MaxLat,
+                  MaxLon,
+                  CoordinateCount };
 // column names and field labels
 const std::array<QString, CoordinateCount>& coordinateColumns();
 const std::array<QString, CoordinateCount>& coordinateLabels();
@@ -40,7 +50,7 @@ struct LocalityFields {
     QDate added;           // null: none
     QString description;
     std::array<QString, CoordinateCount> coordinates;  // as typed; empty: none
-    QString upward;        // empty: a top-level locality
+    QString upward;                                    // empty: a top-level locality
     QString geodat;
 };
 

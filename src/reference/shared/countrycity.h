@@ -2,7 +2,9 @@
 // Picking and clearing the country and city of a record (people, institutions,
 // localities) in its pick fields.
 
-namespace controls { class PickField; }
+namespace controls {
+class PickField;
+}
 
 namespace reference {
 

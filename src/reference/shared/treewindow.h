@@ -18,10 +18,18 @@ class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 
-namespace controls { class PickField; }
-namespace controls { class SearchTree; }
-namespace core { class GradBtn; }
-namespace db { class Query; }
+namespace controls {
+class PickField;
+}
+namespace controls {
+class SearchTree;
+}
+namespace core {
+class GradBtn;
+}
+namespace db {
+class Query;
+}
 
 namespace reference {
 
@@ -98,10 +106,10 @@ public:
     void ok();
     // builds the tree again from the tables
     virtual void build() = 0;
-    void add();         // "Add": a new top-level record
-    void addSibling();  // context "Add": beside the selected node (top level when it is at the top)
-    void addChild();    // context "Add Child": under the selected node
-    void edit();        // "Show/Edit", context "Edit"
+    void add();                 // "Add": a new top-level record
+    void addSibling();          // context "Add": beside the selected node (top level when it is at the top)
+    void addChild();            // context "Add Child": under the selected node
+    void edit();                // "Show/Edit", context "Edit"
     virtual void remove() = 0;  // "Delete", context "Delete"
 
 protected:

@@ -10,12 +10,12 @@
 namespace samples {
 
 struct MeresType {
-    int tipus;          // meresek.tipus, also the code of the type node
-    QString caption;    // caption of the type node
-    QString page;       // page of the editor that shows the type
-    int photoGroup;     // kepekt.csoport of its photos, 0: none
-    int linkType;       // mint_lit.type of its literature links
-    int parent;         // tree node the type node hangs under (33 or 34)
+    int tipus;        // meresek.tipus, also the code of the type node
+    QString caption;  // caption of the type node
+    QString page;     // page of the editor that shows the type
+    int photoGroup;   // kepekt.csoport of its photos, 0: none
+    int linkType;     // mint_lit.type of its literature links
+    int parent;       // tree node the type node hangs under (33 or 34)
 };
 
 // in tree order: 331 … 335 under "Mineralogical Composition", 341, 342 under
@@ -23,7 +23,15 @@ struct MeresType {
 const std::vector<MeresType>& meresTypes();
 // the type of a type node (331) or of a measurement node (3310); nullptr for others
 const MeresType* meresTypeOfNode(int code);
-inline bool isTypeNode(int code) { const MeresType* t = meresTypeOfNode(code); return t && t->tipus == code; }
-inline bool isMeasurementNode(int code) { const MeresType* t = meresTypeOfNode(code); return t && t->tipus * 10 == code; }
+inline bool isTypeNode(int code)
+{
+    const MeresType* t = meresTypeOfNode(code);
+    return t && t->tipus == code;
+}
+inline bool isMeasurementNode(int code)
+{
+    const MeresType* t = meresTypeOfNode(code);
+    return t && t->tipus * 10 == code;
+}
 
 }  // namespace samples

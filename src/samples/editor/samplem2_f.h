@@ -24,7 +24,9 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace core { class GradBtn; }
+namespace core {
+class GradBtn;
+}
 
 namespace samples {
 

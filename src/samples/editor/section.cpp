@@ -46,7 +46,10 @@ void registerSection(SectionEntry entry)
 {
     auto& r = registry();
     for (auto& e : r)
-        if (e.name == entry.name) { e = std::move(entry); return; }
+        if (e.name == entry.name) {
+            e = std::move(entry);
+            return;
+        }
     r.push_back(std::move(entry));
 }
 

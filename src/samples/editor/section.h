@@ -36,8 +36,8 @@ struct TreeNode {
 // each in the order of the sections' stages.
 struct NodeRoute {
     std::function<bool(int code)> matches;
-    QString page;     // the page shown; empty: the page stays as it is
-    QString dataset;  // a shared dataset of the editor to filter ...
+    QString page;                                    // the page shown; empty: the page stays as it is
+    QString dataset;                                 // a shared dataset of the editor to filter ...
     std::function<QString(const TreeNode&)> filter;  // ... by this expression ("" switches filtering off)
     std::function<void(const TreeNode&)> action;
 
@@ -82,17 +82,17 @@ namespace stage {
 inline constexpr int Identification = 10;  // identification details and the type switch
 inline constexpr int Description = 15;
 inline constexpr int Colour = 20;
-inline constexpr int Minerals = 30;        // microscopical and macroscopical mineral lists
-inline constexpr int Literature = 40;      // grouped list and per-section link list
-inline constexpr int Photos = 50;          // photo list and photo tree
+inline constexpr int Minerals = 30;    // microscopical and macroscopical mineral lists
+inline constexpr int Literature = 40;  // grouped list and per-section link list
+inline constexpr int Photos = 50;      // photo list and photo tree
 inline constexpr int Conservation = 60;
-inline constexpr int ClXrdIr = 70;         // cathodoluminescence, X-ray diffraction, infrared
+inline constexpr int ClXrdIr = 70;  // cathodoluminescence, X-ray diffraction, infrared
 inline constexpr int EsrFa = 80;
-inline constexpr int Chemical = 90;        // chemical analyses list
+inline constexpr int Chemical = 90;  // chemical analyses list
 inline constexpr int Physical = 100;
 inline constexpr int Isotopes = 110;
-inline constexpr int Measurements = 120;   // measurement listing and persons listing
-inline constexpr int Descriptions = 130;   // macroscopic and microscopic descriptions (descriptive edition)
+inline constexpr int Measurements = 120;  // measurement listing and persons listing
+inline constexpr int Descriptions = 130;  // macroscopic and microscopic descriptions (descriptive edition)
 }  // namespace stage
 
 struct SectionEntry {

@@ -11,8 +11,12 @@
 class QLabel;
 class QLineEdit;
 
-namespace controls { class DBGrid; }
-namespace core { class GradBtn; }
+namespace controls {
+class DBGrid;
+}
+namespace core {
+class GradBtn;
+}
 
 namespace samples {
 

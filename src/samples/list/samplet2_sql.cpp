@@ -9,8 +9,8 @@ namespace samples {
 QString sampleListSql(const QString& listOrder)
 {
     return QStringLiteral(" select sample_id,sample_name,mj.mint_jelnev,short_d,letre_date,u.teljnev from samplet s "
-                          " join mint_jel mj on mj.mint_kod=s.mint_jel  join users u on u.user_id=s.letre_user order by ")
-        + listOrder;
+                          " join mint_jel mj on mj.mint_kod=s.mint_jel  join users u on u.user_id=s.letre_user order by ") +
+           listOrder;
 }
 
 QString sampleDeleteSql(const QString& sampleId)

@@ -19,7 +19,9 @@ class QPlainTextEdit;
 class QRadioButton;
 class QStackedWidget;
 
-namespace controls { class IdField; }
+namespace controls {
+class IdField;
+}
 
 namespace samples {
 
@@ -56,11 +58,11 @@ public:
     QString subPageName() const;
 
     controls::IdField *storeName, *storeInst, *sampName, *sampInst;
-    controls::IdField *geoLocality, *geoUnitGeo;                // geo_sit
+    controls::IdField *geoLocality, *geoUnitGeo;  // geo_sit
     QLineEdit *geoCountry, *geoContinent;
-    controls::IdField *artefact, *excLocality, *geoUnitArt;      // art_sit
+    controls::IdField *artefact, *excLocality, *geoUnitArt;  // art_sit
     QLineEdit *artInstitute, *artCountry, *artCity, *excContinent, *excCountry;
-    QPlainTextEdit* otherText;                        // other_sit
+    QPlainTextEdit* otherText;  // other_sit
 
 private:
     struct TypeChoice {

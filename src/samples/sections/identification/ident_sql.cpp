@@ -44,10 +44,7 @@ QString identMessage(const QStringList& messages)
 
 QString identUpdateSql(const IdentValues& v, const QString& sampleId)
 {
-    QString sql = QStringLiteral("update samplet set sample_name=") + db::quote(v.name)
-        + QStringLiteral(",mint_jel=") + QString::number(v.type)
-        + QStringLiteral(",description=") + db::quote(v.description)
-        + QStringLiteral(",short_d=") + db::quote(v.shortD);
+    QString sql = QStringLiteral("update samplet set sample_name=") + db::quote(v.name) + QStringLiteral(",mint_jel=") + QString::number(v.type) + QStringLiteral(",description=") + db::quote(v.description) + QStringLiteral(",short_d=") + db::quote(v.shortD);
     sql += QStringLiteral(",date_of_sam=") + (v.hasDate ? dateText(v) : null);
     sql += QStringLiteral(",tnev_kod=") + db::keyOrNull(v.tnev);
     sql += QStringLiteral(",tlabor_kod=") + db::keyOrNull(v.tlabor);
@@ -84,16 +81,16 @@ QString identLoadSql(const QString& sampleId)
     return QStringLiteral(
                "select *,gu.geo_nev,addszemelynev(samplet.tnev_kod) AS tnev, addlabornev(samplet.tlabor_kod) AS tlabor,"
                " addszemelynev(samplet.sznev_kod) AS sznev, addlabornev(samplet.szlabor_kod) AS szlabor,short_d from samplet"
-               " left join geo_un gu on gu.geo_id=samplet.geo_id  where sample_id=")
-        + db::sqlKey(sampleId);
+               " left join geo_un gu on gu.geo_id=samplet.geo_id  where sample_id=") +
+           db::sqlKey(sampleId);
 }
 
 QString localityDetailsSql(const QString& localityId)
 {
     return QStringLiteral(
                "select region,kont_name,loc_name,orszag_nev from localityt loc left join orszagt o on o.orszag_kod=loc.orszag_kod"
-               " left join kontinentt k on k.kont_kod=loc.kont_kod  where locality_id=")
-        + db::sqlKey(localityId);
+               " left join kontinentt k on k.kont_kod=loc.kont_kod  where locality_id=") +
+           db::sqlKey(localityId);
 }
 
 QString artefactDetailsSql(const QString& artId)
@@ -101,8 +98,8 @@ QString artefactDetailsSql(const QString& artId)
     return QStringLiteral(
                "select labor_nev,orszag_nev,varos_nev from artefactt left join labort on labort.labor_kod=artefactt.labor_id"
                " left join orszagt on orszagt.orszag_kod=labort.orszag_kod left join varost on varost.varos_kod=labort.varos_kod"
-               " where artefactt.art_id=")
-        + db::sqlKey(artId);
+               " where artefactt.art_id=") +
+           db::sqlKey(artId);
 }
 
 }  // namespace samples

@@ -16,15 +16,15 @@ struct IdentValues {
     QString description;   // the "Description" page's text
     bool hasDate = false;  // the date check box
     QDate date;
-    int type = 1;          // 1 geological, 2 archaeological, 3 other
-    QString tnev, tlabor;  // storage place: person, institute
+    int type = 1;            // 1 geological, 2 archaeological, 3 other
+    QString tnev, tlabor;    // storage place: person, institute
     QString sznev, szlabor;  // sampled by: person, institute
-    QString geoLocality;   // geological sub-page ("0": a cleared locality)
+    QString geoLocality;     // geological sub-page ("0": a cleared locality)
     QString geoUnitGeo;
-    QString artId;         // archaeological sub-page
+    QString artId;  // archaeological sub-page
     QString excLocality;
     QString geoUnitArt;
-    QString otherText;     // "Other" sub-page
+    QString otherText;  // "Other" sub-page
     int currentUserId = 0;
 };
 

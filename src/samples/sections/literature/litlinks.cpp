@@ -21,8 +21,7 @@ QString litLinksSql(const QString& sampleId)
 
 QString litGroupedSql(const QString& sampleId)
 {
-    return QStringLiteral("select sample_id,lit_id,title,max(type) as type,mnemonic from mintlittorzs where sample_id=")
-        + db::sqlKey(sampleId) + QStringLiteral(" group by sample_id,lit_id,title,mnemonic");
+    return QStringLiteral("select sample_id,lit_id,title,max(type) as type,mnemonic from mintlittorzs where sample_id=") + db::sqlKey(sampleId) + QStringLiteral(" group by sample_id,lit_id,title,mnemonic");
 }
 
 namespace {

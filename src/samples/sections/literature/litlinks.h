@@ -10,8 +10,12 @@
 #include <QString>
 #include <QWidget>
 
-namespace controls { class DBGrid; }
-namespace core { class GradBtn; }
+namespace controls {
+class DBGrid;
+}
+namespace core {
+class GradBtn;
+}
 
 namespace samples {
 
