@@ -26,6 +26,22 @@ QString canonicalNumber(const QString& typed)
     return out;
 }
 
+QString canonicalScientific(const QString& typed)
+{
+    static const QRegularExpression re(QStringLiteral("^([^eE]*)[eE]([+-]?)([0-9]+)$"));
+    const QRegularExpressionMatch m = re.match(typed.trimmed());
+    if (!m.hasMatch()) return {};
+    QString mantissa = canonicalNumber(m.captured(1));
+    if (mantissa.isEmpty() || m.captured(1).trimmed() != m.captured(1)) return {};
+    const bool negative = mantissa.startsWith(QLatin1Char('('));
+    if (negative) mantissa = mantissa.mid(2, mantissa.size() - 3);
+    QString exponent = m.captured(3);
+    while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0'))) exponent.remove(0, 1);
+    const bool zeroExponent = exponent == QLatin1String("0");
+    const QString out = mantissa + QLatin1Char('e') + (m.captured(2) == QLatin1String("-") && !zeroExponent ? QStringLiteral("-") : QString()) + exponent;
+    return negative ? QStringLiteral("(-") + out + QLatin1Char(')') : out;
+}
+
 QString notANumber(const QString& label)
 {
     return QStringLiteral("The field '%1' does not hold a valid number!").arg(label);
@@ -58,7 +74,8 @@ CheckedNumber checkNumber(const QString& typed, const NumberRule& rule)
         if (!c.ok) c.message = numberMissing(rule.label);
         return c;
     }
-    const QString canonical = canonicalNumber(typed);
+    QString canonical = canonicalNumber(typed);
+    if (canonical.isEmpty() && rule.exponent && !rule.integer) canonical = canonicalScientific(typed);
     if (canonical.isEmpty()) {
         c.message = rule.integer ? notAWholeNumber(rule.label) : notANumber(rule.label);
         return c;
@@ -67,7 +84,8 @@ CheckedNumber checkNumber(const QString& typed, const NumberRule& rule)
     if (plain.startsWith(QLatin1Char('('))) plain = QLatin1Char('-') + plain.mid(2, plain.size() - 3);
     bool good = false;
     c.value = QLocale::c().toDouble(plain, &good);
-    if (!good || !std::isfinite(c.value)) {
+    const bool underflow = c.value == 0 && plain.contains(QRegularExpression(QStringLiteral("[1-9].*[eE]")));
+    if (!good || !std::isfinite(c.value) || underflow) {
         c.message = notANumber(rule.label);
         return c;
     }

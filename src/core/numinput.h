@@ -25,6 +25,10 @@ struct NumberRule {
     double max = std::numeric_limits<double>::infinity();
     bool integer = false;   // a whole number (no decimal places)
     bool required = false;  // an empty field is refused; otherwise it stands for null
+    // Decimals may also be written with an exponent ("2e-05", "1.5e+20"): the form
+    // the server gives very small and very large stored numbers in, so that a
+    // field loaded with one can be saved again unchanged. Never for whole numbers.
+    bool exponent = false;
 
     static NumberRule whole(const QString& label, bool required = false)
     {
@@ -54,6 +58,9 @@ CheckedNumber checkNumber(const QString& typed, const NumberRule& rule);
 // when negative so that no "-" can join a "-" before it into a comment; an empty
 // string when the text is none.
 QString canonicalNumber(const QString& typed);
+// The same for a decimal with an exponent ("2e-05" -> 2e-5, "-1.50E+20" ->
+// (-1.50e20)); an empty string when the text is not one.
+QString canonicalScientific(const QString& typed);
 
 // The notices, also used by windows that check a field their own way.
 QString notANumber(const QString& label);
