@@ -1,6 +1,8 @@
 #include "samples/sections/identification/ident_page.h"
 
+#include "controls/clickchooses.h"
 #include "controls/idfield.h"
+#include "controls/titledblock.h"
 #include "core/dates.h"
 #include "core/gradbtn.h"
 #include "samples/editor/samplem2_f.h"
@@ -8,7 +10,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,41 +23,9 @@
 namespace samples {
 namespace {
 
-// a click on a caption or on the frame around a choice chooses it
-class ClickChooses : public QObject {
-public:
-    ClickChooses(QRadioButton* radio, QObject* parent) : QObject(parent), radio_(radio) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            radio_->setChecked(true);
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    QRadioButton* radio_;
-};
-
-// a titled block: the gradient title band over a grid of labelled fields
 QWidget* block(const QString& title, QGridLayout** grid, QWidget* parent)
 {
-    auto* w = new QFrame(parent);
-    w->setFrameShape(QFrame::StyledPanel);
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 6);
-    v->setSpacing(4);
-    v->addWidget(new core::GradLabel(title, w));
-    *grid = new QGridLayout;
-    (*grid)->setContentsMargins(8, 2, 8, 0);
-    (*grid)->setHorizontalSpacing(8);
-    (*grid)->setVerticalSpacing(4);
-    (*grid)->setColumnStretch(1, 1);
-    v->addLayout(*grid);
-    return w;
+    return controls::titledBlock(title, grid, parent);
 }
 
 void addRow(QGridLayout* g, QLabel* label, QWidget* field)
@@ -140,9 +109,7 @@ IdentSection::IdentSection(Tsamplem2& editor) : Section(editor)
         c.caption->setBuddy(c.radio);
         fh->addWidget(c.radio);
         fh->addWidget(c.caption);
-        auto* chooser = new ClickChooses(c.radio, c.frame);
-        c.frame->installEventFilter(chooser);
-        c.caption->installEventFilter(chooser);
+        controls::clickChooses(c.radio, {c.frame, c.caption});
         group->addButton(c.radio, i + 1);
         th->addWidget(c.frame);
         QObject::connect(c.radio, &QRadioButton::toggled, page_, [this](bool on) {
