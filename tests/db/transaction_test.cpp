@@ -4,6 +4,8 @@
 
 #include "session.h"
 
+#include "db/keyinsert.h"
+
 #include <QThread>
 
 using db_test::Session;
@@ -97,4 +99,28 @@ TEST_F(Session, ASessionLostInsideTheCallersTransactionDoesNotLetItsCommitSuccee
     EXPECT_EQ(state, QStringLiteral("40000"));
     EXPECT_EQ(seen(QStringLiteral("select count(*) from item")), QStringLiteral("0"));
     EXPECT_EQ(answer(QStringLiteral("select 'working'")), QStringLiteral("working"));
+}
+
+TEST_F(Session, AnInsertReadingItsKeyGivesTheKeyOrLeavesNothingAndNoTransactionBehind)
+{
+    const QString keyText = QStringLiteral("commit; select currval('gen_id') as id;");
+    const QString key = db::insertReadingKey(conn, QStringLiteral("begin;insert into item (name, n) values (:name, :n)"),
+                                             {{QStringLiteral("name"), QStringLiteral("it's new")}, {QStringLiteral("n"), 0.70923456}}, keyText,
+                                             QStringLiteral("id"));
+    EXPECT_EQ(seen(QStringLiteral("select id || ' ' || name || ' ' || n from item")), key + QStringLiteral(" it's new 0.70923456"));
+    struct Case {
+        const char* name;
+        QString insert, keyText;
+    };
+    const std::vector<Case> failing = {
+        {"the insert fails", QStringLiteral("begin;insert into item (name) values ('it''s new')"), keyText},
+        {"the key text fails before its commit", QStringLiteral("begin;insert into item (name) values ('other')"),
+         QStringLiteral("select 1/0; commit;")},
+    };
+    for (const Case& c : failing) {
+        EXPECT_THROW(db::insertReadingKey(conn, c.insert, {}, c.keyText, QStringLiteral("id")), db::DbError) << c.name;
+        EXPECT_FALSE(conn.transactionAborted()) << c.name;
+        EXPECT_EQ(seen(QStringLiteral("select count(*) from item")), QStringLiteral("1")) << c.name;
+        EXPECT_EQ(answer(QStringLiteral("select 'working'")), QStringLiteral("working")) << c.name;
+    }
 }
