@@ -372,15 +372,6 @@ protected:
         reference::destroyForms();
         Ident::TearDown();
     }
-    // the next showing of a reference list picks the row with this key
-    void pickFromList(const QString& listClass, const QString& keyField, const QString& key)
-    {
-        user->modal.on(listClass, [keyField, key](QDialog* d) {
-            auto* l = static_cast<reference::RefList*>(d);
-            l->grid()->setCurrentRow(l->list().locate(keyField, key.toInt()));
-            l->ok();
-        });
-    }
     void pickFromTree(const QString& key)
     {
         user->modal.on("Tloc_fa", [key](QDialog* d) {

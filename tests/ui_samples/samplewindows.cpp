@@ -3,6 +3,7 @@
 #include "core/forms.h"
 #include "core/openers.h"
 #include "db/sqltext.h"
+#include "reference/lists/reflist.h"
 #include "samples/forms_samples.h"
 #include "support/samplerows.h"
 
@@ -102,6 +103,15 @@ void SampleWindows::press(QWidget* page, const QString& text)
             return;
         }
     FAIL() << "no button " << text.toStdString() << " on " << page->objectName().toStdString();
+}
+
+void SampleWindows::pickFromList(const QString& listClass, const QString& keyField, const QString& key)
+{
+    user->modal.on(listClass, [keyField, key](QDialog* d) {
+        auto* l = static_cast<reference::RefList*>(d);
+        l->grid()->setCurrentRow(l->list().locate(keyField, key.toInt()));
+        l->ok();
+    });
 }
 
 QStringList SampleWindows::statementsDuring(const std::function<void()>& f)

@@ -47,6 +47,10 @@ protected:
     static void press(QWidget* page, const QString& text);
     static void settle() { WindowTest::settle(40, 10); }
 
+    // the next showing of a reference list picks the row with this key (needs the
+    // reference windows: reference::createForms)
+    void pickFromList(const QString& listClass, const QString& keyField, const QString& key);
+
     // every statement sent by the program while the function runs
     QStringList statementsDuring(const std::function<void()>& f);
 
