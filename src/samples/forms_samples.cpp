@@ -8,6 +8,7 @@
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
 #include "samples/sections/literature/litlinks.h"
+#include "samples/sections/values/values_page.h"
 
 #include <QPointer>
 
@@ -32,6 +33,7 @@ void createForms()
     registerIdentSection();
     registerDescSection();
     registerLitLinksSection();
+    registerValueSections();
 
     editor() = new Tsamplem2;
     core::Forms::add(editor());
