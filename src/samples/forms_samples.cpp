@@ -5,6 +5,7 @@
 #include "core/openers.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_form.h"
+#include "samples/sections/colour/colour_page.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
 #include "samples/sections/literature/litlinks.h"
@@ -33,6 +34,7 @@ void createForms()
     registerIdentSection();
     registerDescSection();
     registerLitLinksSection();
+    registerColourSection();
     registerValueSections();
 
     editor() = new Tsamplem2;
