@@ -6,6 +6,7 @@
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_form.h"
 #include "samples/sections/colour/colour_page.h"
+#include "samples/sections/conservation/konz_page.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
 #include "samples/sections/literature/litlinks.h"
@@ -35,6 +36,7 @@ void createForms()
     registerDescSection();
     registerLitLinksSection();
     registerColourSection();
+    registerKonzSection();
     registerValueSections();
 
     editor() = new Tsamplem2;

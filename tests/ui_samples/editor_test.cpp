@@ -86,16 +86,18 @@ TEST_F(Editor, NodeDispatchShowsPagesAndFiltersTheLoadedLinkLists)
         const std::vector<Case> cases = {
             {2, 0, "descrition", "type=1", true},
             {3, 0, "descrition", "type=1", true},  // "Methods": page and filters stay
-            {31, 0, "descrition", "type=2", true},
-            {33, 0, "descrition", "type=2", true},
-            {331, 0, "descrition", "type=4", true},
-            {3310, m.toInt(), "descrition", "type=4 and meres_id=" + m, true},
-            {34, 0, "descrition", "type=11 or type=12", true},
-            {341, 0, "descrition", "type=11", true},
-            {342, 0, "descrition", "type=12", true},
-            {36, 0, "descrition", "type=9", true},
-            {37, 0, "descrition", "type=10", true},
-            {6, 0, "descrition", "type=10", true},  // the grouped list only
+            {31, 0, "color", "type=2", true},
+            {33, 0, "color", "type=2", true},
+            {32, 0, "phisical", "type=3", true},
+            {331, 0, "phisical", "type=4", true},
+            {3310, m.toInt(), "phisical", "type=4 and meres_id=" + m, true},
+            {34, 0, "phisical", "type=11 or type=12", true},
+            {341, 0, "phisical", "type=11", true},
+            {342, 0, "phisical", "type=12", true},
+            {36, 0, "esr", "type=9", true},
+            {37, 0, "fa", "type=10", true},
+            {4, 0, "conservation", "type=10", true},  // no literature on this page: the list stays filtered
+            {6, 0, "conservation", "type=10", true},  // the grouped list only
             {1, 0, "identification", "type=10", true},
         };
         grouped->applyFilter("type=99");
@@ -197,6 +199,7 @@ TEST_F(Editor, TheWholeSampleLoadStopsAtTheFirstFailure)
 
 TEST_F(Editor, OpeningAFullSampleSendsOneStatementPerDatasetWhateverItsRows)
 {
+    dm->edition_code = core::Edition::Stone;  // the descriptive edition's sections are counted elsewhere
     auto opening = [&](const QString& s) {
         QStringList sent;
         user->modal.on("Tsamplem2", [](QDialog* d) { d->reject(); });
@@ -217,7 +220,8 @@ TEST_F(Editor, OpeningAFullSampleSendsOneStatementPerDatasetWhateverItsRows)
     const QStringList a = opening(small);
     const QStringList b = opening(big);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a.size(), 5) << a.join("\n").toStdString();  // tree: 2, sample row, literature: 2
+    // tree: 2, sample row, colour, literature: 2, conservation: 2, ESR, FA/QTA, physical properties
+    EXPECT_EQ(a.size(), 11) << a.join("\n").toStdString();
 }
 
 TEST_F(Editor, ASampleWithoutACreatorRowLoadsItsSectionsWithEmptyIdentification)
