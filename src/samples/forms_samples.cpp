@@ -10,6 +10,7 @@
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
 #include "samples/sections/literature/litlinks.h"
+#include "samples/sections/macromicro/micro_page.h"
 #include "samples/sections/values/values_page.h"
 
 #include <QPointer>
@@ -38,6 +39,7 @@ void createForms()
     registerColourSection();
     registerKonzSection();
     registerValueSections();
+    registerMacroMicroSections();
 
     editor() = new Tsamplem2;
     core::Forms::add(editor());

@@ -1,0 +1,34 @@
+#include "samples/sections/macromicro/descpage.h"
+
+#include "core/datam.h"
+#include "core/gradbtn.h"
+#include "db/sqltext.h"
+#include "samples/sections/macromicro/macromicro_sql.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace samples {
+
+QWidget* titledText(const QString& title, const QString& accessibleName, QPlainTextEdit** edit, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    v->addWidget(new core::GradLabel(title, w));
+    *edit = new QPlainTextEdit(w);
+    (*edit)->setAccessibleName(accessibleName);
+    (*edit)->setTabChangesFocus(true);
+    v->addWidget(*edit, 1);
+    return w;
+}
+
+QString saveState(const QString& loadedState, const QString& table, const QString& sampleId)
+{
+    if (loadedState == QLatin1String("I")) return loadedState;
+    const db::Dataset row = core::dm().conn().open(descriptionExistsSql(table), {{QStringLiteral("par"), db::sqlKey(sampleId).toInt()}});
+    return row.isEmpty() ? QStringLiteral("N") : QStringLiteral("I");
+}
+
+}  // namespace samples

@@ -1,0 +1,20 @@
+#pragma once
+// What the macroscopic and microscopic description pages share: their titled
+// text boxes, and the choice between an insert and an update of the sample's one
+// description row.
+
+#include <QString>
+
+class QPlainTextEdit;
+class QWidget;
+
+namespace samples {
+
+// a title band over a text box, both in a new panel of the parent
+QWidget* titledText(const QString& title, const QString& accessibleName, QPlainTextEdit** edit, QWidget* parent);
+
+// The state letter to save with: "I" (update) when the page read a row, or when
+// another user has created the sample's row since; else "N" (insert).
+QString saveState(const QString& loadedState, const QString& table, const QString& sampleId);
+
+}  // namespace samples
