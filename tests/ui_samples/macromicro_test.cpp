@@ -4,13 +4,15 @@
 
 #include "samplewindows.h"
 
+#include "buildconfig.h"
+
 #include "controls/idfield.h"
 #include "controls/numberedit.h"
 #include "core/messages.h"
 #include "core/numinput.h"
 #include "reference/forms_reference.h"
-#include "samples/sections/macromicro/components.h"
 #include "samples/sections/macromicro/componentm.h"
+#include "samples/sections/macromicro/components.h"
 #include "samples/sections/macromicro/macro_page.h"
 #include "samples/sections/macromicro/micro_page.h"
 
@@ -96,6 +98,25 @@ TEST_F(MacroMicro, OnlyTheDescriptiveEditionLoadsTheDescriptions)
         EXPECT_EQ(macro()->surface()->toPlainText(), descriptive ? "Smooth" : "");
         inEditor(s, [&] { EXPECT_EQ(editor->selectNode(7), descriptive); });
     }
+}
+
+// CI builds both editions; each must show the pages of its own (the fixture
+// leaves the edition the program was built with).
+using BuiltEdition = SampleWindows;
+TEST_F(BuiltEdition, DecidesWhetherTheDescriptionsAreThere)
+{
+#if defined(SAXORA_EDITION_CODE_EDITION_DESCRIPTIVE)
+    const bool built = true;
+#else
+    const bool built = false;
+#endif
+    EXPECT_EQ(dm->edition_code == core::Edition::Descriptive, built);
+    const QString s = addSample("Built edition");
+    inEditor(s, [&] {
+        EXPECT_EQ(editor->selectNode(7), built);
+        EXPECT_EQ(editor->currentPageName(), built ? "macr_desc" : "identification");
+        EXPECT_EQ(editor->selectNode(8), built);
+    });
 }
 
 TEST_F(MacroMicro, TheMacroscopicDescriptionIsInsertedThenUpdatedAndTheNoneEntriesAreNull)
@@ -290,7 +311,8 @@ TEST_F(MacroMicro, ComponentsOfBothKindsAreAddedEditedAndDeleted)
             });
             button(p, 1);
             EXPECT_EQ(scalar("select concat_ws('|', " + k.key + ", component, coalesce(color_id, -1), munsell_id, coalesce(size, -1), coalesce(freq_id, -1),"
-                             " coalesce(description, '-')) from " + k.table + " where sample_id=" + s),
+                                                                " coalesce(description, '-')) from " +
+                             k.table + " where sample_id=" + s),
                       key + "|Grit|-1|" + n7 + "|-1|-1|-");
             EXPECT_EQ(p->detail("munsell_kod")->text(), "N7");
 
