@@ -109,9 +109,9 @@ TEST_F(Konz, DelOnAnEmptyListDoesNothingAndEveryButtonChecksItsRight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.user + (c.owner ? " (creator)" : "")).toStdString());
-        scalar("delete from samp_konz where sample_id=" + s + "; insert into samp_konz values (" + s + "," + wax + ");"
-                                                                                                                   " update samplet set konz_desc='before', letre_user=(select user_id from users where user_name='" +
-               (c.owner ? c.user : "admin") +
+        const QString creator = c.owner ? c.user : "admin";
+        scalar("delete from samp_konz where sample_id=" + s + "; insert into samp_konz values (" + s + "," + wax + ") returning 1");
+        scalar("update samplet set konz_desc='before', letre_user=(select user_id from users where user_name='" + creator +
                "') where sample_id=" + s + " returning 1");
         loginAs(c.user);
         user->prompter.clear();
