@@ -327,17 +327,7 @@ void Tmeresm::addPerson()
     if (!mayChange()) return;
     const QString person = dm.szemelytorzs(QStringLiteral("0")).trimmed();
     if (person.isEmpty() || person == QLatin1String("0")) return;
-    try {
-        dm.conn().exec(meresPersonAddSql(meresId(), person));
-        readPersons();
-    } catch (const db::DbError& e) {
-        dm.showError(e);
-    }
-    try {
-        rereadListing(measurePersonsDataset);
-    } catch (const db::DbError& e) {
-        dm.showError(e);
-    }
+    changePersons(meresPersonAddSql(meresId(), person));
 }
 
 void Tmeresm::showPerson()
@@ -357,12 +347,19 @@ void Tmeresm::deletePerson()
     // no measurement or no person chosen: nothing to delete
     if (meresId().isEmpty() || persons_->currentRow() < 0) return;
     if (!dm.kerdes(msg::confirmDelete)) return;
+    changePersons(meresPersonDelSql(meresId(), persons_->currentText(QStringLiteral("nev_kod"))));
+}
+
+void Tmeresm::changePersons(const QString& sql)
+{
+    core::Tdm& dm = core::dm();
     try {
-        dm.conn().exec(meresPersonDelSql(meresId(), persons_->currentText(QStringLiteral("nev_kod"))));
+        dm.conn().exec(sql);
         readPersons();
     } catch (const db::DbError& e) {
         dm.showError(e);
     }
+    // the editor's persons listing follows, whatever happened
     try {
         rereadListing(measurePersonsDataset);
     } catch (const db::DbError& e) {

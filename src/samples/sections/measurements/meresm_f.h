@@ -70,6 +70,8 @@ protected:
 private:
     void prepare();
     void readPersons();
+    // a person added or deleted: the dialog's list and the editor's listing read again
+    void changePersons(const QString& sql);
     void rereadListing(const QString& name);
     bool mayChange();
     MeresValues values() const;
