@@ -63,6 +63,7 @@ TrafficMonitor::TrafficMonitor(QWidget* parent) : QDialog(parent, Qt::Window)
     table_->setAccessibleName(QStringLiteral("Adapters"));
     table_->setHorizontalHeaderLabels(columns);
     controls::styleGrid(table_);
+    table_->verticalHeader()->hide();  // row numbers mean nothing here
     table_->setTabKeyNavigation(false);
     table_->setColumnWidth(0, 150);
     for (int c = 1; c < table_->columnCount(); ++c) table_->setColumnWidth(c, 96);

@@ -97,6 +97,7 @@ Tfrissle::Tfrissle(QWidget* parent) : QDialog(parent)
     grid_->setAccessibleName(QStringLiteral("Versions"));
     grid_->setModel(model_);
     controls::styleGrid(grid_);
+    grid_->verticalHeader()->hide();  // row numbers mean nothing here
     grid_->setColumnWidth(0, 70);
     grid_->setColumnWidth(1, 130);
     grid_->horizontalHeader()->setStretchLastSection(true);
