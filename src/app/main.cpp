@@ -1,5 +1,6 @@
 // Saxora: a desktop client for a research collection of stone samples.
 
+#include "admin/forms_admin.h"
 #include "core/datam.h"
 #include "core/fmain.h"
 #include "core/forms.h"
@@ -13,6 +14,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // before an update can rename the running file away
+    core::setRestartExecutable(QCoreApplication::applicationFilePath());
     core::Ttolto splash;
     splash.showCentered();
     QApplication::processEvents();
@@ -30,6 +33,7 @@ int main(int argc, char** argv)
     core::createCoreForms();
     reference::createForms();
     samples::createForms();
+    admin::createForms();
 
     return core::runMessageLoop(app, login);
 }
