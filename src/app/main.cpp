@@ -6,6 +6,7 @@
 #include "core/loginform.h"
 #include "core/startup.h"
 #include "reference/forms_reference.h"
+#include "reference/places/map/map_f.h"
 #include "samples/forms_samples.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     (void)dm;
     core::createCoreForms();
     reference::createForms();
+    reference::createMapWindow();
     samples::createForms();
 
     return core::runMessageLoop(app, login);
