@@ -160,10 +160,9 @@ TEST_F(MapWindow, CoordinateMapOverTheModalTreeShowsEachLocalityOnceAndNamesLite
         EXPECT_TRUE(map->pageBox()->toPlainText().contains(QStringLiteral("T\u00e9s")));
         EXPECT_DOUBLE_EQ(map->state().centreLat, (47.25 + 47.2 + 46.1) / 3);
 
-        // "Map" again: the same three markers, not six
+        // "Map" again: the same three markers, not six (they come in one batch)
         ASSERT_TRUE(loadAfter([&] { QTest::mouseClick(w->mapButton(), Qt::LeftButton); }));
-        QTest::qWait(300);
-        EXPECT_EQ(markers(), 3);
+        EXPECT_TRUE(waitForMarkers(3)) << markers();
 
         // after a resize "Refresh" fits the map to the browser area again
         map->showNormal();
@@ -222,6 +221,23 @@ TEST_F(MapWindow, GeocodedMapAsksOncePerAddressSlowlyAndListsWhatWasNotFound)
         ASSERT_TRUE(loadAfter([&] { w->mapMenu()->actions().at(0)->trigger(); }));  // "Koordinata"
         ASSERT_TRUE(waitForMarkers(3));
         EXPECT_FALSE(map->pageBox()->toPlainText().contains(QStringLiteral("showLocation")));
+        EXPECT_EQ(map->scriptErrors(), QStringList());
+        map->close();
+    });
+}
+
+TEST_F(MapWindow, ThousandsOfLocalitiesAreDrawnAsCirclesOnOneCanvas)
+{
+    admin().exec(QStringLiteral("insert into localityt (loc_name,region,kont_kod,cen_lat,cen_lon,letre_user,letre_dat) "
+                                "select 'Pit ' || g,'unit',(select kont_kod from kontinentt where kont_name='Europe'),"
+                                "-60 + g % 120,-170 + g % 340,%1,now() from generate_series(1, 1500) g")
+                     .arg(dm->current_user_id));
+    browse([&](LocalityTree* w) {
+        ASSERT_TRUE(loadAfter([&] { QTest::mouseClick(w->mapButton(), Qt::LeftButton); }));
+        EXPECT_EQ(map->state().markers.count(QStringLiteral("createMarker(")), 1503);
+        const QString canvas = QStringLiteral("document.querySelectorAll('.leaflet-overlay-pane canvas').length");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return js(canvas).toInt() == 1; }, 15000));
+        EXPECT_EQ(markers(), 0);  // no icon elements
         EXPECT_EQ(map->scriptErrors(), QStringList());
         map->close();
     });
