@@ -7,6 +7,7 @@
 #include "core/loginform.h"
 #include "core/startup.h"
 #include "reference/forms_reference.h"
+#include "reference/places/map/map_f.h"
 #include "samples/forms_samples.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     (void)dm;
     core::createCoreForms();
     reference::createForms();
+    reference::createMapWindow();
     samples::createForms();
     admin::createForms();
 
