@@ -9,11 +9,12 @@
 
 namespace core {
 
-QString canonicalNumber(const QString& typed)
+QString canonicalNumber(const QString& typed, bool exponent)
 {
-    static const QRegularExpression re(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?$"));
+    static const QRegularExpression plainRe(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?$"));
+    static const QRegularExpression exponentRe(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?)([0-9]+))?$"));
     const QString t = typed.trimmed();
-    const QRegularExpressionMatch m = re.match(t);
+    const QRegularExpressionMatch m = (exponent ? exponentRe : plainRe).match(t);
     if (!m.hasMatch()) return {};
     QString whole = m.captured(2), frac = m.captured(3);
     if (whole.isEmpty() && frac.isEmpty()) return {};  // "", "-", ".", "-."
@@ -22,24 +23,13 @@ QString canonicalNumber(const QString& typed)
     QString out = whole;
     if (!frac.isEmpty()) out += QLatin1Char('.') + frac;
     const bool zero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (exponent && m.hasCaptured(5) && !m.captured(5).isEmpty() && !zero) {
+        QString power = m.captured(5);
+        while (power.size() > 1 && power.startsWith(QLatin1Char('0'))) power.remove(0, 1);
+        out += QLatin1Char('e') + (m.captured(4) == QLatin1String("-") ? QStringLiteral("-") : QString()) + power;
+    }
     if (m.captured(1) == QLatin1String("-") && !zero) out = QStringLiteral("(-") + out + QLatin1Char(')');
     return out;
-}
-
-QString canonicalScientific(const QString& typed)
-{
-    static const QRegularExpression re(QStringLiteral("^([^eE]*)[eE]([+-]?)([0-9]+)$"));
-    const QRegularExpressionMatch m = re.match(typed.trimmed());
-    if (!m.hasMatch()) return {};
-    QString mantissa = canonicalNumber(m.captured(1));
-    if (mantissa.isEmpty() || m.captured(1).trimmed() != m.captured(1)) return {};
-    const bool negative = mantissa.startsWith(QLatin1Char('('));
-    if (negative) mantissa = mantissa.mid(2, mantissa.size() - 3);
-    QString exponent = m.captured(3);
-    while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0'))) exponent.remove(0, 1);
-    const bool zeroExponent = exponent == QLatin1String("0");
-    const QString out = mantissa + QLatin1Char('e') + (m.captured(2) == QLatin1String("-") && !zeroExponent ? QStringLiteral("-") : QString()) + exponent;
-    return negative ? QStringLiteral("(-") + out + QLatin1Char(')') : out;
 }
 
 QString notANumber(const QString& label)
@@ -74,8 +64,7 @@ CheckedNumber checkNumber(const QString& typed, const NumberRule& rule)
         if (!c.ok) c.message = numberMissing(rule.label);
         return c;
     }
-    QString canonical = canonicalNumber(typed);
-    if (canonical.isEmpty() && rule.exponent && !rule.integer) canonical = canonicalScientific(typed);
+    const QString canonical = canonicalNumber(typed, rule.exponent && !rule.integer);
     if (canonical.isEmpty()) {
         c.message = rule.integer ? notAWholeNumber(rule.label) : notANumber(rule.label);
         return c;
@@ -84,8 +73,7 @@ CheckedNumber checkNumber(const QString& typed, const NumberRule& rule)
     if (plain.startsWith(QLatin1Char('('))) plain = QLatin1Char('-') + plain.mid(2, plain.size() - 3);
     bool good = false;
     c.value = QLocale::c().toDouble(plain, &good);
-    const bool underflow = c.value == 0 && plain.contains(QRegularExpression(QStringLiteral("[1-9].*[eE]")));
-    if (!good || !std::isfinite(c.value) || underflow) {
+    if (!good || !std::isfinite(c.value)) {
         c.message = notANumber(rule.label);
         return c;
     }

@@ -25,9 +25,9 @@ struct NumberRule {
     double max = std::numeric_limits<double>::infinity();
     bool integer = false;   // a whole number (no decimal places)
     bool required = false;  // an empty field is refused; otherwise it stands for null
-    // Decimals may also be written with an exponent ("2e-05", "1.5e+20"): the form
-    // the server gives very small and very large stored numbers in, so that a
-    // field loaded with one can be saved again unchanged. Never for whole numbers.
+    // A field that the window filled from the server also takes the exponent form
+    // the server writes very small and very large floats in ("1e-05"), so that a
+    // stored value saved again untouched is not refused. Ignored for whole numbers.
     bool exponent = false;
 
     static NumberRule whole(const QString& label, bool required = false)
@@ -54,13 +54,10 @@ struct CheckedNumber {
 CheckedNumber checkNumber(const QString& typed, const NumberRule& rule);
 
 // The canonical number of a text that is a plain decimal ("12", "-0.5", ".5",
-// "12.", "+3"; blanks around allowed, no exponent, no grouping), parenthesised
-// when negative so that no "-" can join a "-" before it into a comment; an empty
-// string when the text is none.
-QString canonicalNumber(const QString& typed);
-// The same for a decimal with an exponent ("2e-05" -> 2e-5, "-1.50E+20" ->
-// (-1.50e20)); an empty string when the text is not one.
-QString canonicalScientific(const QString& typed);
+// "12.", "+3"; blanks around allowed, no grouping, and no exponent unless
+// allowed: then "1e-05" -> 1e-5), parenthesised when negative so that no "-" can
+// join a "-" before it into a comment; an empty string when the text is none.
+QString canonicalNumber(const QString& typed, bool exponent = false);
 
 // The notices, also used by windows that check a field their own way.
 QString notANumber(const QString& label);

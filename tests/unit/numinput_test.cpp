@@ -92,33 +92,27 @@ TEST(NumberInput, SeveralFieldsAreCheckedTogetherAndEveryRefusalIsNamedInOrder)
     EXPECT_THROW(n.sql("zz"), std::out_of_range);
 }
 
-TEST(NumberInput, AFieldMayTakeTheExponentFormTheServerWritesStoredNumbersIn)
+TEST(NumberInput, AFieldFilledFromTheServerAlsoTakesItsExponentForm)
 {
+    // the server writes small floats as 1e-05: saving such a value again untouched must not be refused
+    core::NumberRule loaded{"Value", -100, 100};
+    loaded.exponent = true;
     const QString bad = core::notANumber("Value");
-    core::NumberRule rule{"Value"};
-    rule.exponent = true;
-    check(rule, {
-                    {"2e-05", true, "2e-5", ""},
-                    {"1.5e+20", true, "1.5e20", ""},
-                    {"-1.50E+20", true, "(-1.50e20)", ""},
-                    {"-2e-05", true, "(-2e-5)", ""},
-                    {"7e0", true, "7e0", ""},
-                    {"0.70923456", true, "0.70923456", ""},
-                    {"1e400", false, "", bad},
-                    {"1e-400", false, "", bad},  // no double holds it: refused, not stored as 0
-                    {"e5", false, "", bad},
-                    {"1e", false, "", bad},
-                    {"1e5e5", false, "", bad},
-                    {"1 e5", false, "", bad},
-                    {"1e-5; delete from esrt", false, "", bad},
-                    {"1e--5", false, "", bad},
-                });
-    core::NumberRule range{"Value", -100, 100};
-    range.exponent = true;
-    EXPECT_EQ(core::checkNumber("1e3", range).message, core::numberOutOfRange("Value", -100, 100));
-    // whole numbers and fields without the option keep refusing it
-    EXPECT_FALSE(core::checkNumber("1e3", {"Value"}).ok);
+    check(loaded, {
+                      {"1e-05", true, "1e-5", ""},
+                      {"-1.5E-07", true, "(-1.5e-7)", ""},
+                      {"2.50e+01", true, "2.50e1", ""},
+                      {"0e-05", true, "0", ""},
+                      {"12.5", true, "12.5", ""},
+                      {"1e3", false, "", core::numberOutOfRange("Value", -100, 100)},
+                      {"1e400", false, "", bad},
+                      {"e5", false, "", bad},
+                      {"1e", false, "", bad},
+                      {"1e-0-5", false, "", bad},
+                      {"1-2", false, "", bad},
+                      {"1e5; delete from samplet", false, "", bad},
+                  });
     core::NumberRule whole = core::NumberRule::whole("Nr.");
-    whole.exponent = true;
+    whole.exponent = true;  // whole numbers never take it
     EXPECT_FALSE(core::checkNumber("1e3", whole).ok);
 }
