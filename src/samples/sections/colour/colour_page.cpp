@@ -7,6 +7,7 @@
 #include "core/gradbtn.h"
 #include "core/numinput.h"
 #include "reference/lists/waitfor.h"
+#include "samples/editor/refchoice.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/sections/colour/colour_sql.h"
 #include "samples/sections/literature/litlinks.h"
@@ -24,20 +25,19 @@ struct ColourRef {
     QString label;
     QString idColumn;
     QString nameColumn;  // as the page's view gives the name (empty: composed, the RAL colour)
-    QString (core::Tdm::*pick)(const QString&);
-    QString (core::Tdm::*lookup)(const QString&);
+    RefChoice choice;
 };
 
 const std::vector<ColourRef>& colourRefs()
 {
     using D = core::Tdm;
     static const std::vector<ColourRef> refs = {
-        {QStringLiteral("Color:"), QStringLiteral("color_id"), QStringLiteral("color_name"), &D::colortorzs, &D::colornev},
-        {QStringLiteral("RAL:"), QStringLiteral("ral_id"), {}, &D::raltorzs, &D::ralnev},
-        {QStringLiteral("Munsell:"), QStringLiteral("munsell_id"), QStringLiteral("munsell_kod"), &D::munselltorzs, &D::munsellnev},
-        {QStringLiteral("Boundary shape:"), QStringLiteral("bound_id"), QStringLiteral("bound_name"), &D::boundtorzs, &D::boundnev},
-        {QStringLiteral("Fabric:"), QStringLiteral("fabric_id"), QStringLiteral("fabric_name"), &D::fabrictorzs, &D::fabricnev},
-        {QStringLiteral("Fabric Type:"), QStringLiteral("fabtype_id"), QStringLiteral("fabtype_name"), &D::fabrictypetorzs, &D::fabtypenev},
+        {QStringLiteral("Color:"), QStringLiteral("color_id"), QStringLiteral("color_name"), colourChoice()},
+        {QStringLiteral("RAL:"), QStringLiteral("ral_id"), {}, {&D::raltorzs, &D::ralnev}},
+        {QStringLiteral("Munsell:"), QStringLiteral("munsell_id"), QStringLiteral("munsell_kod"), munsellChoice()},
+        {QStringLiteral("Boundary shape:"), QStringLiteral("bound_id"), QStringLiteral("bound_name"), {&D::boundtorzs, &D::boundnev}},
+        {QStringLiteral("Fabric:"), QStringLiteral("fabric_id"), QStringLiteral("fabric_name"), {&D::fabrictorzs, &D::fabricnev}},
+        {QStringLiteral("Fabric Type:"), QStringLiteral("fabtype_id"), QStringLiteral("fabtype_name"), {&D::fabrictypetorzs, &D::fabtypenev}},
     };
     return refs;
 }
@@ -79,8 +79,7 @@ ColourSection::ColourSection(Tsamplem2& editor) : Section(editor)
         grid->addWidget(f->label(), r, 0, Qt::AlignRight);
         grid->addWidget(f, r, 1);
         refs_.push_back(f);
-        QObject::connect(f, &controls::IdField::pickClicked, page_, [this, i] { choose(i); });
-        QObject::connect(f, &controls::IdField::clearClicked, page_, [this, i] { clearRow(i); });
+        wireRefChoice(f, refs[i].choice, editor, page_);
         if (!refs[i].nameColumn.isEmpty()) {
             fields_.reference(refs[i].idColumn, refs[i].nameColumn, f);
         } else {
@@ -123,24 +122,6 @@ controls::IdField* ColourSection::reference(const QString& idColumn) const
 }
 
 std::vector<NodeRoute> ColourSection::routes() { return {NodeRoute::showPage({31}, QStringLiteral("color"))}; }
-
-void ColourSection::choose(size_t row)
-{
-    core::Tdm& dm = core::dm();
-    if (!editor().ownerTest()) return;
-    const ColourRef& r = colourRefs()[row];
-    controls::IdField* f = refs_[row];
-    const QString id = (dm.*r.pick)(f->id());
-    // a cancelled picker hands back the id it was given
-    if (id.isEmpty()) return;
-    f->set(id, (dm.*r.lookup)(id));
-}
-
-void ColourSection::clearRow(size_t row)
-{
-    if (!core::dm().jogell(QStringLiteral("D"))) return;
-    refs_[row]->clear();
-}
 
 void ColourSection::color_betolt() { fields_.load(core::dm().conn().open(colourLoadSql(editor().sampleId()))); }
 

@@ -37,9 +37,6 @@ public:
     LitLinkPanel* links() const { return links_; }
 
 private:
-    void choose(size_t row);
-    void clearRow(size_t row);
-
     QWidget* page_;
     std::vector<controls::IdField*> refs_;  // in the order of the reference table
     controls::TNumberEdit* mgs_;

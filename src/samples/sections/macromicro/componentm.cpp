@@ -11,7 +11,9 @@
 #include "core/wait/pwait_procf.h"
 #include "db/keyinsert.h"
 #include "db/sqltext.h"
+#include "samples/editor/refchoice.h"
 #include "samples/editor/samplem2_f.h"
+#include "samples/sections/macromicro/descpage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -47,12 +49,8 @@ Tcomponentm::Tcomponentm(Tsamplem2& editor, QWidget* parent) : QDialog(parent), 
     const core::CloseButtons b = core::closeButtons(this, QStringLiteral("Ok"), core::EnterKey::PressesOk);
     ok_ = b.ok;
     connect(ok_, &QPushButton::clicked, this, &Tcomponentm::ok);
-    connect(colour_, &controls::IdField::pickClicked, this, [this] { pick(colour_, false); });
-    connect(munsell_, &controls::IdField::pickClicked, this, [this] { pick(munsell_, true); });
-    for (controls::IdField* f : {colour_, munsell_})
-        connect(f, &controls::IdField::clearClicked, this, [f] {
-            if (core::dm().jogell(QStringLiteral("D"))) f->clear();
-        });
+    wireRefChoice(colour_, colourChoice(), editor, this);
+    wireRefChoice(munsell_, munsellChoice(), editor, this);
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
@@ -66,9 +64,7 @@ void Tcomponentm::prepare(const ComponentKind& kind, const Component& c)
     const db::Dataset list = core::dm().conn().open(frequencyListSql());
     kind_ = &kind;
     key_ = c.key;
-    frequency_->clear();
-    for (int r = 0; r < list.rowCount(); ++r)
-        frequency_->addItem(list.text(r, QStringLiteral("freq_name")), list.row(r).toInt(QStringLiteral("freq_id")));
+    fillIdList(frequency_, list, QStringLiteral("freq_id"), QStringLiteral("freq_name"));
     name_->setText(c.name);
     colour_->set(c.colourId, c.colourName);
     munsell_->set(c.munsellId, c.munsellCode);
@@ -76,15 +72,6 @@ void Tcomponentm::prepare(const ComponentKind& kind, const Component& c)
     controls::chooseId(frequency_, c.frequencyId);
     description_->setPlainText(c.description);
     name_->setFocus();
-}
-
-void Tcomponentm::pick(controls::IdField* f, bool munsell)
-{
-    core::Tdm& dm = core::dm();
-    if (!editor_.ownerTest()) return;
-    const QString id = munsell ? dm.munselltorzs(f->id()) : dm.colortorzs(f->id());
-    if (id.isEmpty()) return;
-    f->set(id, munsell ? dm.munsellnev(id) : dm.colornev(id));
 }
 
 void Tcomponentm::ok()

@@ -55,8 +55,6 @@ public:
     core::GradBtn* okButton() const { return ok_; }
 
 private:
-    void pick(controls::IdField* f, bool munsell);
-
     Tsamplem2& editor_;
     const ComponentKind* kind_ = nullptr;
     QString key_;

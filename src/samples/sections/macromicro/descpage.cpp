@@ -5,10 +5,17 @@
 #include "db/sqltext.h"
 #include "samples/sections/macromicro/macromicro_sql.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace samples {
+
+void fillIdList(QComboBox* box, const db::Dataset& d, const QString& idColumn, const QString& nameColumn)
+{
+    box->clear();
+    for (int r = 0; r < d.rowCount(); ++r) box->addItem(d.text(r, nameColumn), d.row(r).toInt(idColumn));
+}
 
 QWidget* titledText(const QString& title, const QString& accessibleName, QPlainTextEdit** edit, QWidget* parent)
 {

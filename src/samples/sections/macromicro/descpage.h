@@ -1,14 +1,23 @@
 #pragma once
-// What the macroscopic and microscopic description pages share: their titled
-// text boxes, and the choice between an insert and an update of the sample's one
-// description row.
+// What the macroscopic and microscopic description pages and their component
+// dialog share: lists of a table's entries, titled text boxes, and the choice
+// between an insert and an update of the sample's one description row.
 
 #include <QString>
 
+class QComboBox;
 class QPlainTextEdit;
 class QWidget;
 
+namespace db {
+class Dataset;
+}
+
 namespace samples {
+
+// fills a list with a table's entries (id as item data); the statement puts the
+// "none" entry with id 0 first
+void fillIdList(QComboBox* box, const db::Dataset& d, const QString& idColumn, const QString& nameColumn);
 
 // a title band over a text box, both in a new panel of the parent
 QWidget* titledText(const QString& title, const QString& accessibleName, QPlainTextEdit** edit, QWidget* parent);

@@ -6,6 +6,7 @@
 #include "core/gradbtn.h"
 #include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"
+#include "samples/editor/refchoice.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/sections/macromicro/components.h"
 #include "samples/sections/macromicro/descpage.h"
@@ -19,17 +20,6 @@
 #include <QVBoxLayout>
 
 namespace samples {
-namespace {
-
-// a list of a table's entries, the empty entry with id 0 first
-void fillList(QComboBox* box, const db::Dataset& d, const QString& idColumn, const QString& nameColumn)
-{
-    box->clear();
-    for (int r = 0; r < d.rowCount(); ++r) box->addItem(d.text(r, nameColumn), d.row(r).toInt(idColumn));
-}
-
-}  // namespace
-
 MacroSection::MacroSection(Tsamplem2& editor) : Section(editor)
 {
     page_ = new QWidget;
@@ -59,12 +49,8 @@ MacroSection::MacroSection(Tsamplem2& editor) : Section(editor)
     matrix->setRowStretch(matrix->rowCount(), 1);
     colour_->nameBox()->setAccessibleName(QStringLiteral("Matrix Colour:"));
     munsell_->nameBox()->setAccessibleName(QStringLiteral("Matrix Munsell:"));
-    QObject::connect(colour_, &controls::IdField::pickClicked, page_, [this] { pick(colour_, false); });
-    QObject::connect(munsell_, &controls::IdField::pickClicked, page_, [this] { pick(munsell_, true); });
-    for (controls::IdField* f : {colour_, munsell_})
-        QObject::connect(f, &controls::IdField::clearClicked, page_, [f] {
-            if (core::dm().jogell(QStringLiteral("D"))) f->clear();
-        });
+    wireRefChoice(colour_, colourChoice(), editor, page_);
+    wireRefChoice(munsell_, munsellChoice(), editor, page_);
 
     QGridLayout* np = nullptr;
     QFrame* npBlock = controls::titledBlock(QStringLiteral(" Non plastic"), &np, page_);
@@ -110,21 +96,12 @@ void MacroSection::clearForNewSample()
 
 std::vector<NodeRoute> MacroSection::routes() { return {NodeRoute::showPage({7}, QStringLiteral("macr_desc"))}; }
 
-void MacroSection::pick(controls::IdField* f, bool munsell)
-{
-    core::Tdm& dm = core::dm();
-    if (!editor().ownerTest()) return;
-    const QString id = munsell ? dm.munselltorzs(f->id()) : dm.colortorzs(f->id());
-    if (id.isEmpty()) return;
-    f->set(id, munsell ? dm.munsellnev(id) : dm.colornev(id));
-}
-
 void MacroSection::macr_desc_betolt()
 {
     db::Connection& conn = core::dm().conn();
     const db::Params sample = {{QStringLiteral("par"), db::sqlKey(editor().sampleId()).toInt()}};
-    fillList(orientation_, conn.open(orientationListSql()), QStringLiteral("ori_id"), QStringLiteral("ori_name"));
-    fillList(porosity_, conn.open(porosityListSql()), QStringLiteral("por_id"), QStringLiteral("por_name"));
+    fillIdList(orientation_, conn.open(orientationListSql()), QStringLiteral("ori_id"), QStringLiteral("ori_name"));
+    fillIdList(porosity_, conn.open(porosityListSql()), QStringLiteral("por_id"), QStringLiteral("por_name"));
     const db::Dataset row = conn.open(macroLoadSql(), sample);
     state_ = row.isEmpty() ? QStringLiteral("N") : QStringLiteral("I");
     fields_.load(row);

@@ -42,8 +42,6 @@ public:
     ComponentPanel* components() const { return components_; }
 
 private:
-    void pick(controls::IdField* f, bool munsell);
-
     QWidget* page_;
     QString state_ = QStringLiteral("N");
     controls::IdField* colour_;
