@@ -29,6 +29,10 @@ QString literal(const Value& v);
 // parameter throws DbError before anything is sent.
 QString bindParams(const QString& sql, const Params& params);
 
+// The text with every backslash, '%' and '_' preceded by a backslash, LIKE's default
+// escape character: a pattern built around it matches those characters as typed.
+QString likeEscape(const QString& text);
+
 // The first word of the text in lower case, after blanks, comments and empty
 // statements ("rollback", "commit", "select"); empty when it starts otherwise.
 QString leadingKeyword(const QString& sql);
