@@ -7,6 +7,7 @@
 #include "samples/list/samplet2_form.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
+#include "samples/sections/literature/litlink_actions.h"
 #include "samples/sections/literature/litlinks.h"
 
 #include <QPointer>
@@ -32,6 +33,7 @@ void createForms()
     registerIdentSection();
     registerDescSection();
     registerLitLinksSection();
+    registerLitLinkActions();
 
     editor() = new Tsamplem2;
     core::Forms::add(editor());

@@ -95,7 +95,7 @@ TEST_F(Editor, NodeDispatchShowsPagesAndFiltersTheLoadedLinkLists)
             {342, 0, "descrition", "type=12", true},
             {36, 0, "descrition", "type=9", true},
             {37, 0, "descrition", "type=10", true},
-            {6, 0, "descrition", "type=10", true},  // the grouped list only
+            {6, 0, "literatur", "type=10", true},  // the grouped list only
             {1, 0, "identification", "type=10", true},
         };
         grouped->applyFilter("type=99");
