@@ -95,7 +95,7 @@ TEST_F(Register, TheFilterFindsByEachFieldTheirCombinationsAndTheTypes)
         // an article without editors still shows its authors
         f->offButton()->click();
         ASSERT_TRUE(select(w->grid(), "lit_id", article));
-        EXPECT_EQ(w->grid()->currentText("ed").trimmed(), "Kovács, A.");
+        EXPECT_EQ(w->grid()->currentText("ed"), "Kovács, A.");
     });
     EXPECT_TRUE(user->prompter.shown().empty());
 }

@@ -54,13 +54,15 @@ private:
     QRadioButton* button_;
 };
 
-QPlainTextEdit* textBox(const char* name, int lines, QWidget* parent)
+// a multi-line box of at least `lines` lines; with `most` it grows no further
+QPlainTextEdit* textBox(const char* name, int lines, QWidget* parent, int most = 0)
 {
     auto* e = new QPlainTextEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setTabChangesFocus(true);
     const int line = e->fontMetrics().lineSpacing();
     e->setMinimumHeight(line * lines + 12);
+    if (most > 0) e->setMaximumHeight(line * most + 12);
     e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return e;
 }
@@ -97,9 +99,9 @@ Tlitm::Tlitm(LitList* books, QWidget* parent) : QDialog(parent), books_(books)
     setAccessibleName(windowTitle());
     setSizeGripEnabled(true);
 
-    title_ = textBox("title", 3, this);
-    authors_ = textBox("authors", 2, this);
-    editors_ = textBox("editors", 2, this);
+    title_ = textBox("title", 3, this, 4);
+    authors_ = textBox("authors", 2, this, 4);
+    editors_ = textBox("editors", 2, this, 3);
     mnemonic_ = lineEdit("mnemonic", this);
     keywords_ = lineEdit("keywords", this);
     doi_ = lineEdit("doi", this);
@@ -117,6 +119,7 @@ Tlitm::Tlitm(LitList* books, QWidget* parent) : QDialog(parent), books_(books)
     };
     auto* form = controls::editForm();
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+    form->setVerticalSpacing(8);
     controls::formRow(form, QStringLiteral("Title:"), title_, this);
     controls::formRow(form, QStringLiteral("Author(s):"), authors_, this);
     controls::formRow(form, QStringLiteral("Editor(s):"), editors_, this);
@@ -139,9 +142,12 @@ Tlitm::Tlitm(LitList* books, QWidget* parent) : QDialog(parent), books_(books)
     right->addWidget(controls::buddyLabel(QStringLiteral("Abstract:"), abstract_, this));
     right->addWidget(abstract_, 1);
 
+    auto* left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addStretch(1);
     auto* columns = new QHBoxLayout;
     columns->setSpacing(18);
-    columns->addLayout(form, 1);
+    columns->addLayout(left, 1);
     columns->addLayout(right, 1);
 
     const core::CloseButtons closing = core::closeButtons(this, QStringLiteral("Save"), core::EnterKey::PressesNone);
@@ -156,7 +162,7 @@ Tlitm::Tlitm(LitList* books, QWidget* parent) : QDialog(parent), books_(books)
     top->setSpacing(10);
     top->addLayout(columns, 1);
     top->addLayout(bar.row);
-    resize(900, 600);
+    resize(900, 560);
 
     connect(save_, &QPushButton::clicked, this, [this] { ment(); });
     connect(doiBrowse_, &QPushButton::clicked, this, [this] { browse(doi_->text()); });
@@ -240,7 +246,7 @@ QWidget* Tlitm::buildBookPage()
 QWidget* Tlitm::buildOtherPage()
 {
     QWidget* page = framedPage(this);
-    other_ = textBox("web", 5, page);
+    other_ = textBox("web", 4, page);
     other_->setAccessibleName(QStringLiteral("Other"));
     auto* v = new QVBoxLayout(page);
     v->addWidget(other_);

@@ -56,9 +56,10 @@ const std::vector<LitFilterField>& litFilterFields()
 
 Statement litListStatement(const LitFilter& f)
 {
-    // a missing author or editor must not blank the other out of the column
-    Statement s{QStringLiteral("select lit_id,texttochar(title) as title, texttochar(coalesce(authors,'') ||' ' || "
-                               "coalesce(editors,'')) as ed , mnemonic from litt  where 1=1"),
+    // a missing author or editor must not blank the other out of the column, nor
+    // leave a blank before it
+    Statement s{QStringLiteral("select lit_id,texttochar(title) as title, texttochar(trim(coalesce(authors,'') ||' ' || "
+                               "coalesce(editors,''))) as ed , mnemonic from litt  where 1=1"),
                 {}};
     for (const LitFilterField& field : litFilterFields()) {
         const QString typed = (f.*field.text).trimmed();
