@@ -31,32 +31,32 @@ TEST(NumberInput, ADecimalInARangeIsWrittenWithEveryDigitTypedOrRefusedWithItsFi
     const QString bad = core::notANumber("Value");
     const QString range = core::numberOutOfRange("Value", -100, 100);
     check({"Value", -100, 100}, {
-        {"", true, "null", ""},
-        {"   ", true, "null", ""},
-        {"12.", true, "12", ""},
-        {".5", true, "0.5", ""},
-        {"-0.5", true, "(-0.5)", ""},
-        {" 0.70923456 ", true, "0.70923456", ""},
-        {"0.100", true, "0.100", ""},
-        {"+3", true, "3", ""},
-        {"007", true, "7", ""},
-        {"-0", true, "0", ""},
-        {"100", true, "100", ""},
-        {"-100", true, "(-100)", ""},
-        {"1-2", false, "", bad},
-        {"150", false, "", range},
-        {"-100.0001", false, "", range},
-        {"1,5", false, "", bad},
-        {"-", false, "", bad},
-        {".", false, "", bad},
-        {"1e3", false, "", bad},
-        {"1 000", false, "", bad},
-        {"1; delete from samplet", false, "", bad},
-        {"0x10", false, "", bad},
-        {"\u0663", false, "", bad},  // a digit of another script
-        {QString(400, '9'), false, "", bad},
-        {"12\n", true, "12", ""},
-    });
+                                    {"", true, "null", ""},
+                                    {"   ", true, "null", ""},
+                                    {"12.", true, "12", ""},
+                                    {".5", true, "0.5", ""},
+                                    {"-0.5", true, "(-0.5)", ""},
+                                    {" 0.70923456 ", true, "0.70923456", ""},
+                                    {"0.100", true, "0.100", ""},
+                                    {"+3", true, "3", ""},
+                                    {"007", true, "7", ""},
+                                    {"-0", true, "0", ""},
+                                    {"100", true, "100", ""},
+                                    {"-100", true, "(-100)", ""},
+                                    {"1-2", false, "", bad},
+                                    {"150", false, "", range},
+                                    {"-100.0001", false, "", range},
+                                    {"1,5", false, "", bad},
+                                    {"-", false, "", bad},
+                                    {".", false, "", bad},
+                                    {"1e3", false, "", bad},
+                                    {"1 000", false, "", bad},
+                                    {"1; delete from samplet", false, "", bad},
+                                    {"0x10", false, "", bad},
+                                    {"\u0663", false, "", bad},  // a digit of another script
+                                    {QString(400, '9'), false, "", bad},
+                                    {"12\n", true, "12", ""},
+                                });
     EXPECT_EQ(range, "The number in the field 'Value' must be between -100 and 100!");
 }
 
@@ -64,14 +64,14 @@ TEST(NumberInput, WholeNumbersAndRequiredFields)
 {
     const core::NumberRule rule = core::NumberRule::whole("Nr.", true);
     check(rule, {
-        {"", false, "", core::numberMissing("Nr.")},
-        {"12", true, "12", ""},
-        {"12.0", true, "12", ""},
-        {"-3", true, "(-3)", ""},
-        {"12.5", false, "", core::notAWholeNumber("Nr.")},
-        {"2147483648", false, "", core::numberOutOfRange("Nr.", -2147483648.0, 2147483647.0)},
-        {"abc", false, "", core::notAWholeNumber("Nr.")},
-    });
+                    {"", false, "", core::numberMissing("Nr.")},
+                    {"12", true, "12", ""},
+                    {"12.0", true, "12", ""},
+                    {"-3", true, "(-3)", ""},
+                    {"12.5", false, "", core::notAWholeNumber("Nr.")},
+                    {"2147483648", false, "", core::numberOutOfRange("Nr.", -2147483648.0, 2147483647.0)},
+                    {"abc", false, "", core::notAWholeNumber("Nr.")},
+                });
     core::NumberRule atLeastZero{"Weight"};
     atLeastZero.min = 0;
     EXPECT_EQ(core::checkNumber("-1", atLeastZero).message, "The number in the field 'Weight' must not be less than 0!");
