@@ -1705,7 +1705,146 @@ insert into meresek (meres_id,id,tipus,met_id,labor_kod,datum,mit_mer,meres_nev)
 (601163,100320,331,(select met_id from meres_modszer where met_nev='Hand lens (10x)'),7,'2023-03-15',2,''),
 (601164,100320,332,(select met_id from meres_modszer where met_nev='Polarizing microscope, thin section'),8,'2023-04-15',5,'Weathering rind'),
 (601165,100320,335,(select met_id from meres_modszer where met_nev='Optical (cold-cathode) CL'),3,'2023-07-15',5,'Weathering rind'),
-(601166,100320,341,(select met_id from meres_modszer where met_nev='Dual-inlet IRMS'),7,'2023-01-15',1,'');
+(601166,100320,341,(select met_id from meres_modszer where met_nev='Dual-inlet IRMS'),7,'2023-01-15',1,''),
+(690001,100001,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',2,''),
+(690002,100001,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',2,''),
+(690003,100004,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',1,''),
+(690004,100007,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',4,''),
+(690005,100010,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',2,''),
+(690006,100011,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',2,''),
+(690007,100013,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',1,''),
+(690008,100016,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',4,''),
+(690009,100019,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',2,''),
+(690010,100021,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-09-20',2,''),
+(690011,100022,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2022-10-20',1,''),
+(690012,100025,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2021-01-20',4,''),
+(690013,100028,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2024-04-20',2,''),
+(690014,100031,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2023-07-20',1,''),
+(690015,100031,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-07-20',1,''),
+(690016,100034,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2022-10-20',4,''),
+(690017,100037,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2021-01-20',2,''),
+(690018,100040,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2024-04-20',1,''),
+(690019,100041,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-05-20',1,''),
+(690020,100043,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2023-07-20',4,''),
+(690021,100046,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2022-10-20',2,''),
+(690022,100049,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2021-01-20',1,''),
+(690023,100051,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-03-20',1,''),
+(690024,100052,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2024-04-20',4,''),
+(690025,100055,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2023-07-20',2,''),
+(690026,100058,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2022-10-20',1,''),
+(690027,100061,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',4,''),
+(690028,100061,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',4,''),
+(690029,100064,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',2,''),
+(690030,100067,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',1,''),
+(690031,100070,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',4,''),
+(690032,100071,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',4,''),
+(690033,100073,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',2,''),
+(690034,100076,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',1,''),
+(690035,100079,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',4,''),
+(690036,100081,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-09-20',4,''),
+(690037,100082,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2022-10-20',2,''),
+(690038,100085,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2021-01-20',1,''),
+(690039,100088,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2024-04-20',4,''),
+(690040,100091,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2023-07-20',2,''),
+(690041,100091,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-07-20',2,''),
+(690042,100094,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2022-10-20',1,''),
+(690043,100097,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2021-01-20',4,''),
+(690044,100100,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2024-04-20',2,''),
+(690045,100101,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-05-20',2,''),
+(690046,100103,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2023-07-20',1,''),
+(690047,100106,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2022-10-20',4,''),
+(690048,100109,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2021-01-20',2,''),
+(690049,100111,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-03-20',2,''),
+(690050,100112,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2024-04-20',1,''),
+(690051,100115,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2023-07-20',4,''),
+(690052,100118,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2022-10-20',2,''),
+(690053,100121,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',1,''),
+(690054,100121,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',1,''),
+(690055,100124,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',4,''),
+(690056,100127,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',2,''),
+(690057,100130,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',1,''),
+(690058,100131,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',1,''),
+(690059,100133,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',4,''),
+(690060,100136,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',2,''),
+(690061,100139,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',1,''),
+(690062,100141,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-09-20',1,''),
+(690063,100142,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2022-10-20',4,''),
+(690064,100145,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2021-01-20',2,''),
+(690065,100148,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2024-04-20',1,''),
+(690066,100151,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2023-07-20',4,''),
+(690067,100151,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-07-20',4,''),
+(690068,100154,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2022-10-20',2,''),
+(690069,100157,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2021-01-20',1,''),
+(690070,100160,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2024-04-20',4,''),
+(690071,100161,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-05-20',4,''),
+(690072,100163,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2023-07-20',2,''),
+(690073,100166,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2022-10-20',1,''),
+(690074,100169,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2021-01-20',4,''),
+(690075,100171,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-03-20',4,''),
+(690076,100172,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2024-04-20',2,''),
+(690077,100175,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2023-07-20',1,''),
+(690078,100178,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2022-10-20',4,''),
+(690079,100181,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',2,''),
+(690080,100181,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',2,''),
+(690081,100184,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',1,''),
+(690082,100187,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',4,''),
+(690083,100190,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',2,''),
+(690084,100191,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',2,''),
+(690085,100193,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',1,''),
+(690086,100196,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',4,''),
+(690087,100199,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',2,''),
+(690088,100201,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-09-20',2,''),
+(690089,100202,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2022-10-20',1,''),
+(690090,100205,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2021-01-20',4,''),
+(690091,100208,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2024-04-20',2,''),
+(690092,100211,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2023-07-20',1,''),
+(690093,100211,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-07-20',1,''),
+(690094,100214,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2022-10-20',4,''),
+(690095,100217,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2021-01-20',2,''),
+(690096,100220,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2024-04-20',1,''),
+(690097,100221,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-05-20',1,''),
+(690098,100223,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2023-07-20',4,''),
+(690099,100226,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2022-10-20',2,''),
+(690100,100229,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2021-01-20',1,''),
+(690101,100231,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-03-20',1,''),
+(690102,100232,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2024-04-20',4,''),
+(690103,100235,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2023-07-20',2,''),
+(690104,100238,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2022-10-20',1,''),
+(690105,100241,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',4,''),
+(690106,100241,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',4,''),
+(690107,100244,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',2,''),
+(690108,100247,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',1,''),
+(690109,100250,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',4,''),
+(690110,100251,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',4,''),
+(690111,100253,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',2,''),
+(690112,100256,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',1,''),
+(690113,100259,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',4,''),
+(690114,100261,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-09-20',4,''),
+(690115,100262,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2022-10-20',2,''),
+(690116,100265,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2021-01-20',1,''),
+(690117,100268,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2024-04-20',4,''),
+(690118,100271,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2023-07-20',2,''),
+(690119,100271,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-07-20',2,''),
+(690120,100274,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2022-10-20',1,''),
+(690121,100277,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2021-01-20',4,''),
+(690122,100280,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2024-04-20',2,''),
+(690123,100281,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-05-20',2,''),
+(690124,100283,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2023-07-20',1,''),
+(690125,100286,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2022-10-20',4,''),
+(690126,100289,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2021-01-20',2,''),
+(690127,100291,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-03-20',2,''),
+(690128,100292,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2024-04-20',1,''),
+(690129,100295,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2023-07-20',4,''),
+(690130,100298,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2022-10-20',2,''),
+(690131,100301,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',1,''),
+(690132,100301,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',1,''),
+(690133,100304,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',4,''),
+(690134,100307,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',2,''),
+(690135,100310,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',1,''),
+(690136,100311,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',1,''),
+(690137,100313,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',4,''),
+(690138,100316,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',2,''),
+(690139,100319,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',1,'');
 insert into alk_met (alkmet_id,sample_id,met_id,labor_kod,external_id,date) values
 (700001,100001,(select metod_id from metodt where metod_name='XRF (X-ray fluorescence)'),8,'L700001','2020-01-10'),
 (700002,100001,(select metod_id from metodt where metod_name='LA-ICP-MS (laser ablation ICP-MS)'),3,'L700002','2020-01-10'),
@@ -8591,6 +8730,423 @@ insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100
 insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100320,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',35.1,601164);
 insert into samp_cl (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100320,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',82.0,601165);
 insert into samp_cl (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100320,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.9,601165);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',75.0,690001);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',36.37,690001);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',23.74,690001);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',75.0,690002);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',36.37,690002);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',23.74,690002);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100004,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',78.0,690003);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100004,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',39.37,690003);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100004,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',26.74,690003);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100007,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690004);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100007,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690004);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100007,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',29.74,690004);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100010,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690005);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100010,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690005);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100010,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690005);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100011,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',78.0,690006);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100011,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',39.37,690006);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100011,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',26.74,690006);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100013,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',80.0,690007);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100013,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',41.37,690007);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100013,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',28.74,690007);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100016,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',76.0,690008);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100016,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',37.37,690008);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100016,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',24.74,690008);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100019,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690009);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100019,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690009);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100019,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',27.74,690009);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100021,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',81.0,690010);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100021,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',42.37,690010);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100021,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',29.74,690010);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100022,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',75.0,690011);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100022,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',36.37,690011);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100022,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',23.74,690011);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100025,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',78.0,690012);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100025,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',39.37,690012);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100025,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',26.74,690012);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100028,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690013);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100028,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690013);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100028,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',29.74,690013);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690014);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690014);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690014);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690015);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690015);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690015);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100034,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690016);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100034,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690016);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100034,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690016);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100037,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',76.0,690017);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100037,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',37.37,690017);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100037,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',24.74,690017);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100040,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690018);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100040,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690018);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100040,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',27.74,690018);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100041,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690019);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100041,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690019);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100041,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690019);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100043,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690020);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100043,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690020);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100043,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',23.74,690020);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100046,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',78.0,690021);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100046,(select jarulek_kod from jarulekt where jarulek_nev='Hornblende'),'++',39.37,690021);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100046,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'+',26.74,690021);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100049,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',81.0,690022);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100049,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',42.37,690022);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100049,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',29.74,690022);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100051,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',76.0,690023);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100051,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',37.37,690023);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100051,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',24.74,690023);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100052,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690024);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100052,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690024);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100052,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690024);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100055,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',80.0,690025);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100055,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',41.37,690025);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100055,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',28.74,690025);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100058,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',76.0,690026);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100058,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',37.37,690026);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100058,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',24.74,690026);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',79.0,690027);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',40.37,690027);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',27.74,690027);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',79.0,690028);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',40.37,690028);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',27.74,690028);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100064,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690029);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100064,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690029);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100064,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',23.74,690029);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100067,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',78.0,690030);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100067,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',39.37,690030);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100067,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',26.74,690030);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100070,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690031);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100070,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',42.37,690031);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100070,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',29.74,690031);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100071,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690032);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100071,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690032);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100071,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',23.74,690032);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100073,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690033);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100073,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690033);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100073,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690033);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100076,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690034);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100076,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690034);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100076,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690034);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100079,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',76.0,690035);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100079,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',37.37,690035);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100079,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',24.74,690035);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100081,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',78.0,690036);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100081,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',39.37,690036);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100081,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',26.74,690036);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100082,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',79.0,690037);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100082,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',40.37,690037);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100082,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',27.74,690037);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100085,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',75.0,690038);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100085,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',36.37,690038);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100085,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',23.74,690038);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100088,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',78.0,690039);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100088,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',39.37,690039);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100088,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',26.74,690039);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690040);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',42.37,690040);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',29.74,690040);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690041);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',42.37,690041);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',29.74,690041);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100094,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',77.0,690042);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100094,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',38.37,690042);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100094,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',25.74,690042);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100097,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',80.0,690043);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100097,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',41.37,690043);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100097,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',28.74,690043);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100100,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',76.0,690044);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100100,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',37.37,690044);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100100,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',24.74,690044);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100101,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690045);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100101,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690045);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100101,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690045);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100103,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',79.0,690046);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100103,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',40.37,690046);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100103,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',27.74,690046);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100106,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',75.0,690047);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100106,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',36.37,690047);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100106,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',23.74,690047);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100109,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690048);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100109,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690048);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100109,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',26.74,690048);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100111,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',80.0,690049);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100111,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',41.37,690049);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100111,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',28.74,690049);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100112,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690050);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100112,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690050);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100112,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',29.74,690050);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100115,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',77.0,690051);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100115,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',38.37,690051);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100115,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',25.74,690051);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100118,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',80.0,690052);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100118,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',41.37,690052);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100118,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',28.74,690052);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',76.0,690053);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',37.37,690053);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',24.74,690053);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',76.0,690054);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',37.37,690054);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',24.74,690054);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100124,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',79.0,690055);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100124,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',40.37,690055);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100124,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',27.74,690055);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100127,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690056);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100127,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690056);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100127,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',23.74,690056);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100130,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690057);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100130,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690057);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100130,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',26.74,690057);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100131,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690058);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100131,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',40.37,690058);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100131,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',27.74,690058);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100133,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',81.0,690059);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100133,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',42.37,690059);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100133,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',29.74,690059);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100136,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690060);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100136,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690060);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100136,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690060);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100139,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690061);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100139,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690061);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100139,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690061);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100141,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690062);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100141,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690062);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100141,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',23.74,690062);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100142,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',76.0,690063);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100142,(select jarulek_kod from jarulekt where jarulek_nev='Hornblende'),'++',37.37,690063);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100142,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'+',24.74,690063);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100145,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690064);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100145,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690064);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100145,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',27.74,690064);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100148,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',75.0,690065);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100148,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',36.37,690065);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100148,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',23.74,690065);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690066);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690066);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',26.74,690066);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690067);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690067);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',26.74,690067);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100154,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',81.0,690068);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100154,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',42.37,690068);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100154,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',29.74,690068);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100157,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',77.0,690069);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100157,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',38.37,690069);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100157,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690069);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100160,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690070);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100160,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690070);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100160,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690070);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100161,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690071);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100161,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690071);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100161,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',29.74,690071);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100163,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',76.0,690072);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100163,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',37.37,690072);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100163,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',24.74,690072);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100166,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690073);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100166,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',40.37,690073);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100166,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',27.74,690073);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100169,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690074);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100169,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690074);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100169,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',23.74,690074);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100171,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',77.0,690075);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100171,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',38.37,690075);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100171,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',25.74,690075);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100172,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',78.0,690076);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100172,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',39.37,690076);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100172,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',26.74,690076);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100175,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690077);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100175,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',42.37,690077);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100175,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',29.74,690077);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100178,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',77.0,690078);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100178,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',38.37,690078);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100178,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',25.74,690078);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',80.0,690079);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',41.37,690079);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',28.74,690079);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',80.0,690080);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',41.37,690080);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',28.74,690080);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100184,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',76.0,690081);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100184,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',37.37,690081);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100184,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',24.74,690081);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100187,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690082);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100187,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',40.37,690082);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100187,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',27.74,690082);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100190,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',75.0,690083);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100190,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',36.37,690083);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100190,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',23.74,690083);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100191,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',76.0,690084);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100191,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',37.37,690084);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100191,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',24.74,690084);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100193,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',78.0,690085);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100193,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',39.37,690085);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100193,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',26.74,690085);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100196,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690086);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100196,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',42.37,690086);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100196,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',29.74,690086);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100199,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',77.0,690087);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100199,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',38.37,690087);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100199,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690087);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100201,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',79.0,690088);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100201,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',40.37,690088);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100201,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',27.74,690088);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100202,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',80.0,690089);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100202,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',41.37,690089);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100202,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',28.74,690089);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100205,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',76.0,690090);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100205,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',37.37,690090);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100205,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',24.74,690090);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100208,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690091);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100208,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',40.37,690091);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100208,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',27.74,690091);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',75.0,690092);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',36.37,690092);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',23.74,690092);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',75.0,690093);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',36.37,690093);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',23.74,690093);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100214,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',78.0,690094);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100214,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',39.37,690094);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100214,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',26.74,690094);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100217,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',81.0,690095);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100217,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',42.37,690095);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100217,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',29.74,690095);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100220,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',77.0,690096);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100220,(select jarulek_kod from jarulekt where jarulek_nev='Hornblende'),'++',38.37,690096);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100220,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'+',25.74,690096);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100221,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',78.0,690097);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100221,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',39.37,690097);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100221,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',26.74,690097);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100223,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',80.0,690098);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100223,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',41.37,690098);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100223,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',28.74,690098);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100226,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',76.0,690099);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100226,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',37.37,690099);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100226,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',24.74,690099);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100229,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',79.0,690100);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100229,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',40.37,690100);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100229,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',27.74,690100);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100231,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690101);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100231,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690101);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100231,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',29.74,690101);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100232,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',75.0,690102);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100232,(select jarulek_kod from jarulekt where jarulek_nev='Hornblende'),'++',36.37,690102);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100232,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'+',23.74,690102);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100235,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',78.0,690103);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100235,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',39.37,690103);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100235,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',26.74,690103);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100238,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690104);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100238,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',42.37,690104);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100238,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',29.74,690104);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',77.0,690105);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',38.37,690105);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',25.74,690105);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',77.0,690106);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',38.37,690106);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',25.74,690106);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100244,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',80.0,690107);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100244,(select jarulek_kod from jarulekt where jarulek_nev='Hornblende'),'++',41.37,690107);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100244,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'+',28.74,690107);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100247,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',76.0,690108);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100247,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',37.37,690108);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100247,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',24.74,690108);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100250,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690109);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100250,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',40.37,690109);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100250,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',27.74,690109);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100251,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',80.0,690110);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100251,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',41.37,690110);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100251,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',28.74,690110);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100253,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',75.0,690111);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100253,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',36.37,690111);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100253,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',23.74,690111);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100256,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690112);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100256,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690112);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100256,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',26.74,690112);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100259,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690113);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100259,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690113);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100259,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',29.74,690113);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100261,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',76.0,690114);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100261,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',37.37,690114);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100261,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',24.74,690114);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100262,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',77.0,690115);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100262,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',38.37,690115);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100262,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',25.74,690115);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100265,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690116);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100265,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690116);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100265,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690116);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100268,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',76.0,690117);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100268,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',37.37,690117);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100268,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',24.74,690117);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690118);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690118);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',27.74,690118);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690119);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690119);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',27.74,690119);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100274,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',75.0,690120);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100274,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',36.37,690120);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100274,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',23.74,690120);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100277,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',78.0,690121);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100277,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',39.37,690121);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100277,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',26.74,690121);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100280,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690122);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100280,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690122);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100280,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',29.74,690122);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100281,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',75.0,690123);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100281,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',36.37,690123);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100281,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',23.74,690123);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100283,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690124);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100283,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690124);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100283,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690124);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100286,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',80.0,690125);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100286,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',41.37,690125);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100286,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',28.74,690125);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100289,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',76.0,690126);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100289,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',37.37,690126);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100289,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',24.74,690126);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100291,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690127);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100291,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690127);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100291,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',26.74,690127);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100292,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690128);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100292,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690128);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100292,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',27.74,690128);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100295,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',75.0,690129);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100295,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',36.37,690129);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100295,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',23.74,690129);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100298,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690130);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100298,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690130);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100298,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',26.74,690130);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690131);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',42.37,690131);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',29.74,690131);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690132);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',42.37,690132);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',29.74,690132);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100304,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690133);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100304,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690133);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100304,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690133);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100307,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',80.0,690134);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100307,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',41.37,690134);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100307,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',28.74,690134);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100310,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',76.0,690135);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100310,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',37.37,690135);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100310,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',24.74,690135);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100311,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690136);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100311,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690136);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100311,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690136);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100313,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690137);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100313,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',40.37,690137);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100313,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',27.74,690137);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100316,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',75.0,690138);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100316,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',36.37,690138);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100316,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',23.74,690138);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100319,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',78.0,690139);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100319,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',39.37,690139);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100319,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',26.74,690139);
 insert into samp_isotop (sampl_id,is_kod,value,pm,meres_id) values (100001,(select is_kod from isotopt where is_inev='~d~^13^C'),1.45,0.05,600005);
 insert into samp_isotop (sampl_id,is_kod,value,pm,meres_id) values (100001,(select is_kod from isotopt where is_inev='~d~^18^O'),-2.05,0.05,600005);
 insert into samp_isotop (sampl_id,is_kod,value,pm,meres_id) values (100001,(select is_kod from isotopt where is_nev='87Sr/86Sr'),0.7067,0.00002,600006);
@@ -10936,6 +11492,284 @@ insert into meres_nev (meres_id,nev_kod) values (601163,3);
 insert into meres_nev (meres_id,nev_kod) values (601164,4);
 insert into meres_nev (meres_id,nev_kod) values (601165,7);
 insert into meres_nev (meres_id,nev_kod) values (601166,13);
+insert into meres_nev (meres_id,nev_kod) values (690001,6);
+insert into meres_nev (meres_id,nev_kod) values (690001,12);
+insert into meres_nev (meres_id,nev_kod) values (690002,6);
+insert into meres_nev (meres_id,nev_kod) values (690002,12);
+insert into meres_nev (meres_id,nev_kod) values (690003,9);
+insert into meres_nev (meres_id,nev_kod) values (690003,15);
+insert into meres_nev (meres_id,nev_kod) values (690004,12);
+insert into meres_nev (meres_id,nev_kod) values (690004,18);
+insert into meres_nev (meres_id,nev_kod) values (690005,15);
+insert into meres_nev (meres_id,nev_kod) values (690005,3);
+insert into meres_nev (meres_id,nev_kod) values (690006,16);
+insert into meres_nev (meres_id,nev_kod) values (690006,4);
+insert into meres_nev (meres_id,nev_kod) values (690007,18);
+insert into meres_nev (meres_id,nev_kod) values (690007,6);
+insert into meres_nev (meres_id,nev_kod) values (690008,3);
+insert into meres_nev (meres_id,nev_kod) values (690008,9);
+insert into meres_nev (meres_id,nev_kod) values (690009,6);
+insert into meres_nev (meres_id,nev_kod) values (690009,12);
+insert into meres_nev (meres_id,nev_kod) values (690010,8);
+insert into meres_nev (meres_id,nev_kod) values (690010,14);
+insert into meres_nev (meres_id,nev_kod) values (690011,9);
+insert into meres_nev (meres_id,nev_kod) values (690011,15);
+insert into meres_nev (meres_id,nev_kod) values (690012,12);
+insert into meres_nev (meres_id,nev_kod) values (690012,18);
+insert into meres_nev (meres_id,nev_kod) values (690013,15);
+insert into meres_nev (meres_id,nev_kod) values (690013,3);
+insert into meres_nev (meres_id,nev_kod) values (690014,18);
+insert into meres_nev (meres_id,nev_kod) values (690014,6);
+insert into meres_nev (meres_id,nev_kod) values (690015,18);
+insert into meres_nev (meres_id,nev_kod) values (690015,6);
+insert into meres_nev (meres_id,nev_kod) values (690016,3);
+insert into meres_nev (meres_id,nev_kod) values (690016,9);
+insert into meres_nev (meres_id,nev_kod) values (690017,6);
+insert into meres_nev (meres_id,nev_kod) values (690017,12);
+insert into meres_nev (meres_id,nev_kod) values (690018,9);
+insert into meres_nev (meres_id,nev_kod) values (690018,15);
+insert into meres_nev (meres_id,nev_kod) values (690019,10);
+insert into meres_nev (meres_id,nev_kod) values (690019,16);
+insert into meres_nev (meres_id,nev_kod) values (690020,12);
+insert into meres_nev (meres_id,nev_kod) values (690020,18);
+insert into meres_nev (meres_id,nev_kod) values (690021,15);
+insert into meres_nev (meres_id,nev_kod) values (690021,3);
+insert into meres_nev (meres_id,nev_kod) values (690022,18);
+insert into meres_nev (meres_id,nev_kod) values (690022,6);
+insert into meres_nev (meres_id,nev_kod) values (690023,2);
+insert into meres_nev (meres_id,nev_kod) values (690023,8);
+insert into meres_nev (meres_id,nev_kod) values (690024,3);
+insert into meres_nev (meres_id,nev_kod) values (690024,9);
+insert into meres_nev (meres_id,nev_kod) values (690025,6);
+insert into meres_nev (meres_id,nev_kod) values (690025,12);
+insert into meres_nev (meres_id,nev_kod) values (690026,9);
+insert into meres_nev (meres_id,nev_kod) values (690026,15);
+insert into meres_nev (meres_id,nev_kod) values (690027,12);
+insert into meres_nev (meres_id,nev_kod) values (690027,18);
+insert into meres_nev (meres_id,nev_kod) values (690028,12);
+insert into meres_nev (meres_id,nev_kod) values (690028,18);
+insert into meres_nev (meres_id,nev_kod) values (690029,15);
+insert into meres_nev (meres_id,nev_kod) values (690029,3);
+insert into meres_nev (meres_id,nev_kod) values (690030,18);
+insert into meres_nev (meres_id,nev_kod) values (690030,6);
+insert into meres_nev (meres_id,nev_kod) values (690031,3);
+insert into meres_nev (meres_id,nev_kod) values (690031,9);
+insert into meres_nev (meres_id,nev_kod) values (690032,4);
+insert into meres_nev (meres_id,nev_kod) values (690032,10);
+insert into meres_nev (meres_id,nev_kod) values (690033,6);
+insert into meres_nev (meres_id,nev_kod) values (690033,12);
+insert into meres_nev (meres_id,nev_kod) values (690034,9);
+insert into meres_nev (meres_id,nev_kod) values (690034,15);
+insert into meres_nev (meres_id,nev_kod) values (690035,12);
+insert into meres_nev (meres_id,nev_kod) values (690035,18);
+insert into meres_nev (meres_id,nev_kod) values (690036,14);
+insert into meres_nev (meres_id,nev_kod) values (690036,2);
+insert into meres_nev (meres_id,nev_kod) values (690037,15);
+insert into meres_nev (meres_id,nev_kod) values (690037,3);
+insert into meres_nev (meres_id,nev_kod) values (690038,18);
+insert into meres_nev (meres_id,nev_kod) values (690038,6);
+insert into meres_nev (meres_id,nev_kod) values (690039,3);
+insert into meres_nev (meres_id,nev_kod) values (690039,9);
+insert into meres_nev (meres_id,nev_kod) values (690040,6);
+insert into meres_nev (meres_id,nev_kod) values (690040,12);
+insert into meres_nev (meres_id,nev_kod) values (690041,6);
+insert into meres_nev (meres_id,nev_kod) values (690041,12);
+insert into meres_nev (meres_id,nev_kod) values (690042,9);
+insert into meres_nev (meres_id,nev_kod) values (690042,15);
+insert into meres_nev (meres_id,nev_kod) values (690043,12);
+insert into meres_nev (meres_id,nev_kod) values (690043,18);
+insert into meres_nev (meres_id,nev_kod) values (690044,15);
+insert into meres_nev (meres_id,nev_kod) values (690044,3);
+insert into meres_nev (meres_id,nev_kod) values (690045,16);
+insert into meres_nev (meres_id,nev_kod) values (690045,4);
+insert into meres_nev (meres_id,nev_kod) values (690046,18);
+insert into meres_nev (meres_id,nev_kod) values (690046,6);
+insert into meres_nev (meres_id,nev_kod) values (690047,3);
+insert into meres_nev (meres_id,nev_kod) values (690047,9);
+insert into meres_nev (meres_id,nev_kod) values (690048,6);
+insert into meres_nev (meres_id,nev_kod) values (690048,12);
+insert into meres_nev (meres_id,nev_kod) values (690049,8);
+insert into meres_nev (meres_id,nev_kod) values (690049,14);
+insert into meres_nev (meres_id,nev_kod) values (690050,9);
+insert into meres_nev (meres_id,nev_kod) values (690050,15);
+insert into meres_nev (meres_id,nev_kod) values (690051,12);
+insert into meres_nev (meres_id,nev_kod) values (690051,18);
+insert into meres_nev (meres_id,nev_kod) values (690052,15);
+insert into meres_nev (meres_id,nev_kod) values (690052,3);
+insert into meres_nev (meres_id,nev_kod) values (690053,18);
+insert into meres_nev (meres_id,nev_kod) values (690053,6);
+insert into meres_nev (meres_id,nev_kod) values (690054,18);
+insert into meres_nev (meres_id,nev_kod) values (690054,6);
+insert into meres_nev (meres_id,nev_kod) values (690055,3);
+insert into meres_nev (meres_id,nev_kod) values (690055,9);
+insert into meres_nev (meres_id,nev_kod) values (690056,6);
+insert into meres_nev (meres_id,nev_kod) values (690056,12);
+insert into meres_nev (meres_id,nev_kod) values (690057,9);
+insert into meres_nev (meres_id,nev_kod) values (690057,15);
+insert into meres_nev (meres_id,nev_kod) values (690058,10);
+insert into meres_nev (meres_id,nev_kod) values (690058,16);
+insert into meres_nev (meres_id,nev_kod) values (690059,12);
+insert into meres_nev (meres_id,nev_kod) values (690059,18);
+insert into meres_nev (meres_id,nev_kod) values (690060,15);
+insert into meres_nev (meres_id,nev_kod) values (690060,3);
+insert into meres_nev (meres_id,nev_kod) values (690061,18);
+insert into meres_nev (meres_id,nev_kod) values (690061,6);
+insert into meres_nev (meres_id,nev_kod) values (690062,2);
+insert into meres_nev (meres_id,nev_kod) values (690062,8);
+insert into meres_nev (meres_id,nev_kod) values (690063,3);
+insert into meres_nev (meres_id,nev_kod) values (690063,9);
+insert into meres_nev (meres_id,nev_kod) values (690064,6);
+insert into meres_nev (meres_id,nev_kod) values (690064,12);
+insert into meres_nev (meres_id,nev_kod) values (690065,9);
+insert into meres_nev (meres_id,nev_kod) values (690065,15);
+insert into meres_nev (meres_id,nev_kod) values (690066,12);
+insert into meres_nev (meres_id,nev_kod) values (690066,18);
+insert into meres_nev (meres_id,nev_kod) values (690067,12);
+insert into meres_nev (meres_id,nev_kod) values (690067,18);
+insert into meres_nev (meres_id,nev_kod) values (690068,15);
+insert into meres_nev (meres_id,nev_kod) values (690068,3);
+insert into meres_nev (meres_id,nev_kod) values (690069,18);
+insert into meres_nev (meres_id,nev_kod) values (690069,6);
+insert into meres_nev (meres_id,nev_kod) values (690070,3);
+insert into meres_nev (meres_id,nev_kod) values (690070,9);
+insert into meres_nev (meres_id,nev_kod) values (690071,4);
+insert into meres_nev (meres_id,nev_kod) values (690071,10);
+insert into meres_nev (meres_id,nev_kod) values (690072,6);
+insert into meres_nev (meres_id,nev_kod) values (690072,12);
+insert into meres_nev (meres_id,nev_kod) values (690073,9);
+insert into meres_nev (meres_id,nev_kod) values (690073,15);
+insert into meres_nev (meres_id,nev_kod) values (690074,12);
+insert into meres_nev (meres_id,nev_kod) values (690074,18);
+insert into meres_nev (meres_id,nev_kod) values (690075,14);
+insert into meres_nev (meres_id,nev_kod) values (690075,2);
+insert into meres_nev (meres_id,nev_kod) values (690076,15);
+insert into meres_nev (meres_id,nev_kod) values (690076,3);
+insert into meres_nev (meres_id,nev_kod) values (690077,18);
+insert into meres_nev (meres_id,nev_kod) values (690077,6);
+insert into meres_nev (meres_id,nev_kod) values (690078,3);
+insert into meres_nev (meres_id,nev_kod) values (690078,9);
+insert into meres_nev (meres_id,nev_kod) values (690079,6);
+insert into meres_nev (meres_id,nev_kod) values (690079,12);
+insert into meres_nev (meres_id,nev_kod) values (690080,6);
+insert into meres_nev (meres_id,nev_kod) values (690080,12);
+insert into meres_nev (meres_id,nev_kod) values (690081,9);
+insert into meres_nev (meres_id,nev_kod) values (690081,15);
+insert into meres_nev (meres_id,nev_kod) values (690082,12);
+insert into meres_nev (meres_id,nev_kod) values (690082,18);
+insert into meres_nev (meres_id,nev_kod) values (690083,15);
+insert into meres_nev (meres_id,nev_kod) values (690083,3);
+insert into meres_nev (meres_id,nev_kod) values (690084,16);
+insert into meres_nev (meres_id,nev_kod) values (690084,4);
+insert into meres_nev (meres_id,nev_kod) values (690085,18);
+insert into meres_nev (meres_id,nev_kod) values (690085,6);
+insert into meres_nev (meres_id,nev_kod) values (690086,3);
+insert into meres_nev (meres_id,nev_kod) values (690086,9);
+insert into meres_nev (meres_id,nev_kod) values (690087,6);
+insert into meres_nev (meres_id,nev_kod) values (690087,12);
+insert into meres_nev (meres_id,nev_kod) values (690088,8);
+insert into meres_nev (meres_id,nev_kod) values (690088,14);
+insert into meres_nev (meres_id,nev_kod) values (690089,9);
+insert into meres_nev (meres_id,nev_kod) values (690089,15);
+insert into meres_nev (meres_id,nev_kod) values (690090,12);
+insert into meres_nev (meres_id,nev_kod) values (690090,18);
+insert into meres_nev (meres_id,nev_kod) values (690091,15);
+insert into meres_nev (meres_id,nev_kod) values (690091,3);
+insert into meres_nev (meres_id,nev_kod) values (690092,18);
+insert into meres_nev (meres_id,nev_kod) values (690092,6);
+insert into meres_nev (meres_id,nev_kod) values (690093,18);
+insert into meres_nev (meres_id,nev_kod) values (690093,6);
+insert into meres_nev (meres_id,nev_kod) values (690094,3);
+insert into meres_nev (meres_id,nev_kod) values (690094,9);
+insert into meres_nev (meres_id,nev_kod) values (690095,6);
+insert into meres_nev (meres_id,nev_kod) values (690095,12);
+insert into meres_nev (meres_id,nev_kod) values (690096,9);
+insert into meres_nev (meres_id,nev_kod) values (690096,15);
+insert into meres_nev (meres_id,nev_kod) values (690097,10);
+insert into meres_nev (meres_id,nev_kod) values (690097,16);
+insert into meres_nev (meres_id,nev_kod) values (690098,12);
+insert into meres_nev (meres_id,nev_kod) values (690098,18);
+insert into meres_nev (meres_id,nev_kod) values (690099,15);
+insert into meres_nev (meres_id,nev_kod) values (690099,3);
+insert into meres_nev (meres_id,nev_kod) values (690100,18);
+insert into meres_nev (meres_id,nev_kod) values (690100,6);
+insert into meres_nev (meres_id,nev_kod) values (690101,2);
+insert into meres_nev (meres_id,nev_kod) values (690101,8);
+insert into meres_nev (meres_id,nev_kod) values (690102,3);
+insert into meres_nev (meres_id,nev_kod) values (690102,9);
+insert into meres_nev (meres_id,nev_kod) values (690103,6);
+insert into meres_nev (meres_id,nev_kod) values (690103,12);
+insert into meres_nev (meres_id,nev_kod) values (690104,9);
+insert into meres_nev (meres_id,nev_kod) values (690104,15);
+insert into meres_nev (meres_id,nev_kod) values (690105,12);
+insert into meres_nev (meres_id,nev_kod) values (690105,18);
+insert into meres_nev (meres_id,nev_kod) values (690106,12);
+insert into meres_nev (meres_id,nev_kod) values (690106,18);
+insert into meres_nev (meres_id,nev_kod) values (690107,15);
+insert into meres_nev (meres_id,nev_kod) values (690107,3);
+insert into meres_nev (meres_id,nev_kod) values (690108,18);
+insert into meres_nev (meres_id,nev_kod) values (690108,6);
+insert into meres_nev (meres_id,nev_kod) values (690109,3);
+insert into meres_nev (meres_id,nev_kod) values (690109,9);
+insert into meres_nev (meres_id,nev_kod) values (690110,4);
+insert into meres_nev (meres_id,nev_kod) values (690110,10);
+insert into meres_nev (meres_id,nev_kod) values (690111,6);
+insert into meres_nev (meres_id,nev_kod) values (690111,12);
+insert into meres_nev (meres_id,nev_kod) values (690112,9);
+insert into meres_nev (meres_id,nev_kod) values (690112,15);
+insert into meres_nev (meres_id,nev_kod) values (690113,12);
+insert into meres_nev (meres_id,nev_kod) values (690113,18);
+insert into meres_nev (meres_id,nev_kod) values (690114,14);
+insert into meres_nev (meres_id,nev_kod) values (690114,2);
+insert into meres_nev (meres_id,nev_kod) values (690115,15);
+insert into meres_nev (meres_id,nev_kod) values (690115,3);
+insert into meres_nev (meres_id,nev_kod) values (690116,18);
+insert into meres_nev (meres_id,nev_kod) values (690116,6);
+insert into meres_nev (meres_id,nev_kod) values (690117,3);
+insert into meres_nev (meres_id,nev_kod) values (690117,9);
+insert into meres_nev (meres_id,nev_kod) values (690118,6);
+insert into meres_nev (meres_id,nev_kod) values (690118,12);
+insert into meres_nev (meres_id,nev_kod) values (690119,6);
+insert into meres_nev (meres_id,nev_kod) values (690119,12);
+insert into meres_nev (meres_id,nev_kod) values (690120,9);
+insert into meres_nev (meres_id,nev_kod) values (690120,15);
+insert into meres_nev (meres_id,nev_kod) values (690121,12);
+insert into meres_nev (meres_id,nev_kod) values (690121,18);
+insert into meres_nev (meres_id,nev_kod) values (690122,15);
+insert into meres_nev (meres_id,nev_kod) values (690122,3);
+insert into meres_nev (meres_id,nev_kod) values (690123,16);
+insert into meres_nev (meres_id,nev_kod) values (690123,4);
+insert into meres_nev (meres_id,nev_kod) values (690124,18);
+insert into meres_nev (meres_id,nev_kod) values (690124,6);
+insert into meres_nev (meres_id,nev_kod) values (690125,3);
+insert into meres_nev (meres_id,nev_kod) values (690125,9);
+insert into meres_nev (meres_id,nev_kod) values (690126,6);
+insert into meres_nev (meres_id,nev_kod) values (690126,12);
+insert into meres_nev (meres_id,nev_kod) values (690127,8);
+insert into meres_nev (meres_id,nev_kod) values (690127,14);
+insert into meres_nev (meres_id,nev_kod) values (690128,9);
+insert into meres_nev (meres_id,nev_kod) values (690128,15);
+insert into meres_nev (meres_id,nev_kod) values (690129,12);
+insert into meres_nev (meres_id,nev_kod) values (690129,18);
+insert into meres_nev (meres_id,nev_kod) values (690130,15);
+insert into meres_nev (meres_id,nev_kod) values (690130,3);
+insert into meres_nev (meres_id,nev_kod) values (690131,18);
+insert into meres_nev (meres_id,nev_kod) values (690131,6);
+insert into meres_nev (meres_id,nev_kod) values (690132,18);
+insert into meres_nev (meres_id,nev_kod) values (690132,6);
+insert into meres_nev (meres_id,nev_kod) values (690133,3);
+insert into meres_nev (meres_id,nev_kod) values (690133,9);
+insert into meres_nev (meres_id,nev_kod) values (690134,6);
+insert into meres_nev (meres_id,nev_kod) values (690134,12);
+insert into meres_nev (meres_id,nev_kod) values (690135,9);
+insert into meres_nev (meres_id,nev_kod) values (690135,15);
+insert into meres_nev (meres_id,nev_kod) values (690136,10);
+insert into meres_nev (meres_id,nev_kod) values (690136,16);
+insert into meres_nev (meres_id,nev_kod) values (690137,12);
+insert into meres_nev (meres_id,nev_kod) values (690137,18);
+insert into meres_nev (meres_id,nev_kod) values (690138,15);
+insert into meres_nev (meres_id,nev_kod) values (690138,3);
+insert into meres_nev (meres_id,nev_kod) values (690139,18);
+insert into meres_nev (meres_id,nev_kod) values (690139,6);
 insert into kepekt (kep,sample_id,kepnev,szoveg,csoport,meres_id) select kep,100001,'Hand specimen 100001','Demo photo.',2,600001 from demo_pic where n=3;
 insert into kepekt (kep,sample_id,kepnev,szoveg,csoport,meres_id) select kep,100001,'Thin section 100001','Demo photo.',3,600002 from demo_pic where n=4;
 insert into kepekt (kep,sample_id,kepnev,szoveg,csoport,meres_id) select kep,100001,'Overview 100001','Sample as received.',1,null from demo_pic where n=0;

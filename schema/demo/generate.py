@@ -316,6 +316,7 @@ loc_mat = {"Tűzköves-hegy": "radiolarite", "Szentgál": "radiolarite", "Sümeg
            "Tokaj Mountains": "obsidian", "Balaton Uplands": "basalt", "Transdanubian Range": "limestone"}
 scale = ["+++", "++", "+", "+-"]
 samples, meas, mins, iso_rows, alk, mel, pics_rows, links, extra = [], [], [], [], [], [], [], [], []
+seconds = []  # (sample, index, minerals) of every sample, for the second measurements below
 mid = 600001
 alkid = 700001
 n_geo, n_arch, n_oth = 170, 120, 30
@@ -348,6 +349,7 @@ for i in range(n_geo + n_arch + n_oth):
         art, loc, geo = None, "null", None
         other_t = rnd.choice(["Museum comparison collection", "Building stone from a demolished house", "Commercial reference material"])
     minerals, oxide = rock[mat]
+    seconds.append((sid, i, minerals))
     color = rnd.choice(["Black", "Dark grey", "Light grey", "Red", "Reddish brown", "White", "Beige", "Greenish grey", "Brown", "Banded"])
     desc = f"{mat.capitalize()} sample, {rnd.choice(['fresh', 'weathered', 'patinated', 'fractured'])} surface; demo record."
     samples.append(f"({sid},{q(name)},{typ},{q(other_t)},{q(mat + ', ' + rnd.choice(['hand specimen', 'fragment', 'core', 'flake']))},{q(desc)},"
@@ -426,6 +428,23 @@ for i in range(n_geo + n_arch + n_oth):
         extra.append(f"insert into microscop_desc (sample_id,homogen,matrix_com,npcom,surface_desc,bulk_desc) values ({sid},'{'h' if i % 16 else 'i'}','Microcrystalline matrix','Rare quartz grains','Weathering rind 0.2 mm','No alteration');")
         extra.append(f"insert into sample_macr_komp (sample_id,component,color_id,munsell_id,size,freq_id,description) values ({sid},'Component 1',{ref('colort','color_id','color_name','White')},0,{num(round(rnd.uniform(0.1, 3), 2))},{1 + i % 7},'Rounded grains');")
         extra.append(f"insert into sample_micr_komp (sample_id,component,color_id,munsell_id,size,freq_id,description) values ({sid},'Component 1',0,{ref('munsellt','munsell_id','munsell_kod','N7')},{num(round(rnd.uniform(0.01, 0.5), 3))},{1 + i % 7},'Angular fragments');")
+
+# A second measurement of the same technique: a thin section counted again in
+# another laboratory, an XRD repeated with Rietveld quantification. Written
+# without the random generator, so that everything above stays as it was.
+mid2 = 690001
+for sid, i, minerals in seconds:
+    for k in ([332] if i % 3 == 0 else []) + ([333] if i % 10 == 0 else []):
+        table = {332: "samp_miner", 333: "samp_xrd"}[k]
+        meth = {332: "Point counting", 333: "XRD with Rietveld quantification"}[k]
+        meas.append(f"({mid2},{sid},{k},{ref('meres_modszer','met_id','met_nev',meth)},{[9, 3, 7, 6, 8][(i + 2) % 5]},"
+                    f"'{2021 + i % 4}-{1 + i % 12:02d}-20',{[2, 1, 4][(i // 3) % 3]},'')")
+        extra.append(f"insert into meres_nev (meres_id,nev_kod) values ({mid2},{1 + (i + 5) % 18});")
+        extra.append(f"insert into meres_nev (meres_id,nev_kod) values ({mid2},{1 + (i + 11) % 18});")
+        for j, mn in enumerate(minerals[:3]):
+            pv = round(78 / (j + 1) + (i % 7) - 3 + 0.37 * j, 2)
+            mins.append(f"insert into {table} (sample_id,jarulek_kod,ertek,pertek,meres_id) values ({sid},{ref('jarulekt','jarulek_kod','jarulek_nev',mn)},{q(scale[j])},{num(pv)},{mid2});")
+        mid2 += 1
 
 w("insert into samplet (sample_id,sample_name,mint_jel,other_type,short_d,description,date_of_sam,locality_id,geo_id,art_id,tnev_kod,tlabor_kod,sznev_kod,szlabor_kod,color_id,ral_id,munsell_id,bound_id,fabric_id,fabtype_id,mgs,d13c,d18o,caco3,calc_dol,sr87,sr87_pm,konz_desc,cl_desc,xrd_desc,ir_desc,mac_desc,mic_desc,letre_user,letre_date) values")
 w(",\n".join(samples) + ";")

@@ -9,11 +9,12 @@
 
 namespace core {
 
-QString canonicalNumber(const QString& typed)
+QString canonicalNumber(const QString& typed, bool exponent)
 {
-    static const QRegularExpression re(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?$"));
+    static const QRegularExpression plainRe(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?$"));
+    static const QRegularExpression exponentRe(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?)([0-9]+))?$"));
     const QString t = typed.trimmed();
-    const QRegularExpressionMatch m = re.match(t);
+    const QRegularExpressionMatch m = (exponent ? exponentRe : plainRe).match(t);
     if (!m.hasMatch()) return {};
     QString whole = m.captured(2), frac = m.captured(3);
     if (whole.isEmpty() && frac.isEmpty()) return {};  // "", "-", ".", "-."
@@ -22,6 +23,11 @@ QString canonicalNumber(const QString& typed)
     QString out = whole;
     if (!frac.isEmpty()) out += QLatin1Char('.') + frac;
     const bool zero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (exponent && m.hasCaptured(5) && !m.captured(5).isEmpty() && !zero) {
+        QString power = m.captured(5);
+        while (power.size() > 1 && power.startsWith(QLatin1Char('0'))) power.remove(0, 1);
+        out += QLatin1Char('e') + (m.captured(4) == QLatin1String("-") ? QStringLiteral("-") : QString()) + power;
+    }
     if (m.captured(1) == QLatin1String("-") && !zero) out = QStringLiteral("(-") + out + QLatin1Char(')');
     return out;
 }
@@ -58,7 +64,7 @@ CheckedNumber checkNumber(const QString& typed, const NumberRule& rule)
         if (!c.ok) c.message = numberMissing(rule.label);
         return c;
     }
-    const QString canonical = canonicalNumber(typed);
+    const QString canonical = canonicalNumber(typed, rule.exponent && !rule.integer);
     if (canonical.isEmpty()) {
         c.message = rule.integer ? notAWholeNumber(rule.label) : notANumber(rule.label);
         return c;

@@ -25,6 +25,10 @@ struct NumberRule {
     double max = std::numeric_limits<double>::infinity();
     bool integer = false;   // a whole number (no decimal places)
     bool required = false;  // an empty field is refused; otherwise it stands for null
+    // A field that the window filled from the server also takes the exponent form
+    // the server writes very small and very large floats in ("1e-05"), so that a
+    // stored value saved again untouched is not refused. Ignored for whole numbers.
+    bool exponent = false;
 
     static NumberRule whole(const QString& label, bool required = false)
     {
@@ -50,10 +54,10 @@ struct CheckedNumber {
 CheckedNumber checkNumber(const QString& typed, const NumberRule& rule);
 
 // The canonical number of a text that is a plain decimal ("12", "-0.5", ".5",
-// "12.", "+3"; blanks around allowed, no exponent, no grouping), parenthesised
-// when negative so that no "-" can join a "-" before it into a comment; an empty
-// string when the text is none.
-QString canonicalNumber(const QString& typed);
+// "12.", "+3"; blanks around allowed, no grouping, and no exponent unless
+// allowed: then "1e-05" -> 1e-5), parenthesised when negative so that no "-" can
+// join a "-" before it into a comment; an empty string when the text is none.
+QString canonicalNumber(const QString& typed, bool exponent = false);
 
 // The notices, also used by windows that check a field their own way.
 QString notANumber(const QString& label);

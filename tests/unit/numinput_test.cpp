@@ -91,3 +91,28 @@ TEST(NumberInput, SeveralFieldsAreCheckedTogetherAndEveryRefusalIsNamedInOrder)
     EXPECT_EQ(n.sql("c"), "null");
     EXPECT_THROW(n.sql("zz"), std::out_of_range);
 }
+
+TEST(NumberInput, AFieldFilledFromTheServerAlsoTakesItsExponentForm)
+{
+    // the server writes small floats as 1e-05: saving such a value again untouched must not be refused
+    core::NumberRule loaded{"Value", -100, 100};
+    loaded.exponent = true;
+    const QString bad = core::notANumber("Value");
+    check(loaded, {
+                      {"1e-05", true, "1e-5", ""},
+                      {"-1.5E-07", true, "(-1.5e-7)", ""},
+                      {"2.50e+01", true, "2.50e1", ""},
+                      {"0e-05", true, "0", ""},
+                      {"12.5", true, "12.5", ""},
+                      {"1e3", false, "", core::numberOutOfRange("Value", -100, 100)},
+                      {"1e400", false, "", bad},
+                      {"e5", false, "", bad},
+                      {"1e", false, "", bad},
+                      {"1e-0-5", false, "", bad},
+                      {"1-2", false, "", bad},
+                      {"1e5; delete from samplet", false, "", bad},
+                  });
+    core::NumberRule whole = core::NumberRule::whole("Nr.");
+    whole.exponent = true;  // whole numbers never take it
+    EXPECT_FALSE(core::checkNumber("1e3", whole).ok);
+}
