@@ -127,11 +127,15 @@ TEST_F(Links, AMeasurementsLinkIsAddedAndDeletedUnderThatMeasurementOnly)
     link(p, 5, b);
     user->prompter.alwaysAnswer(true);
     inEditor([&] {
-        // the panel a microscopical page shows
-        LitLinkPanel panel(*editor, 5, "Literature");
+        // the panel of the microscopical page, beside its photos
         ASSERT_TRUE(editor->selectNode(332));
-        EXPECT_FALSE(panel.addButton()->isEnabled()) << "a link names a measurement";
+        ASSERT_EQ(editor->currentPageName(), "mineral_min");
+        LitLinkPanel& panel = *editor->page("mineral_min")->findChild<LitLinkPanel*>();
+        EXPECT_EQ(panel.linkType(), 5);
+        EXPECT_FALSE(panel.addButton()->isVisible()) << "a link names a measurement";
+        EXPECT_FALSE(panel.addButton()->isEnabled());
         ASSERT_TRUE(editor->selectNode(3320, a.toInt()));
+        EXPECT_TRUE(panel.addButton()->isVisible());
         EXPECT_TRUE(panel.addButton()->isEnabled());
         EXPECT_EQ(panel.measurementId(), a.toInt());
         choose("Tlitt", r, "lit_id");
@@ -140,8 +144,12 @@ TEST_F(Links, AMeasurementsLinkIsAddedAndDeletedUnderThatMeasurementOnly)
         choose("Tlitt", r, "lit_id");
         panel.addButton()->click();
         EXPECT_EQ(shown(panel.grid(), "mnemonic"), (QStringList{"P 2001", "R 2002"}));
-        // the same publication under another measurement is another link
+        // the same publication under another measurement is another link; under
+        // the same one it is refused
         EXPECT_TRUE(user->prompter.notices().isEmpty());
+        choose("Tlitt", r, "lit_id");
+        panel.addButton()->click();
+        EXPECT_EQ(user->prompter.notices(), QStringList{msg::recordExists});
 
         // deleting P under A leaves it under B
         ASSERT_TRUE(editor->selectNode(3320, a.toInt()));
