@@ -49,13 +49,7 @@ QString rights(int userId) { return QStringLiteral("select jogok(%1) as jog").ar
 
 QString audienceLiteral(const QString& userName)
 {
-    QString escaped;
-    escaped.reserve(userName.size());
-    for (QChar c : userName) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return db::quote(QStringLiteral("%;") + escaped + QStringLiteral(";%"));
+    return db::quote(QStringLiteral("%;") + db::likeEscape(userName) + QStringLiteral(";%"));
 }
 
 QString audience(const QString& userName)

@@ -249,4 +249,15 @@ QString keyOrNull(const QString& id)
     return id.trimmed().isEmpty() ? QStringLiteral("null") : sqlKey(id);
 }
 
+QString likeEscape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace db

@@ -38,6 +38,10 @@ QString bindParams(const QString& sql, const Params& params);
 // beside the text instead of as hex digits inside it.
 QString bindParams(const QString& sql, const Params& params, std::vector<QByteArray>& binary);
 
+// The text with every backslash, '%' and '_' preceded by a backslash, LIKE's default
+// escape character: a pattern built around it matches those characters as typed.
+QString likeEscape(const QString& text);
+
 // The first word of the text in lower case, after blanks, comments and empty
 // statements ("rollback", "commit", "select"); empty when it starts otherwise.
 QString leadingKeyword(const QString& sql);

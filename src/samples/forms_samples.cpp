@@ -9,6 +9,7 @@
 #include "samples/sections/conservation/konz_page.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
+#include "samples/sections/literature/litlink_actions.h"
 #include "samples/sections/literature/litlinks.h"
 #include "samples/sections/macromicro/micro_page.h"
 #include "samples/sections/measurements/meres_section.h"
@@ -48,6 +49,7 @@ void createForms()
     registerIdentSection();
     registerDescSection();
     registerLitLinksSection();
+    registerLitLinkActions();
     registerTechniqueSections();
     registerMeasurementSection();
     registerColourSection();

@@ -97,7 +97,7 @@ TEST_F(Editor, NodeDispatchShowsPagesAndFiltersTheLoadedLinkLists)
             {36, 0, "esr", "type=9", true},
             {37, 0, "fa", "type=10", true},
             {4, 0, "conservation", "type=10", true},  // no literature on this page: the list stays filtered
-            {6, 0, "conservation", "type=10", true},  // the grouped list only
+            {6, 0, "literatur", "type=10", true},     // the grouped list only
             {1, 0, "identification", "type=10", true},
         };
         grouped->applyFilter("type=99");

@@ -118,6 +118,9 @@ TechniqueSection::TechniqueSection(Tsamplem2& editor, const Technique& technique
     bottomBox->setMaximumHeight(170);
 
     panel_->addPerMeasurement(add_);
+    // a new link names the measurement the panel shows
+    links_->setMeasurementSource([this] { return panel_->measurementId().toInt(); });
+    QObject::connect(panel_, &MeasurementPanel::shown, links_, &LitLinkPanel::updateButtons);
     panel_->addPerMeasurement(links_->addButton());
 
     PageActions actions;
