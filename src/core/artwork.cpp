@@ -6,7 +6,23 @@
 #include <QRadialGradient>
 #include <QWidget>
 
+// The icon's resources sit in a static library: nothing refers to them, so they
+// are registered by hand before the first use.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icon);
+}
+
 namespace artwork {
+
+QIcon programIcon()
+{
+    static const bool registered = (initIconResources(), true);
+    (void)registered;
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 QPixmap splash(const QSize& size)
 {
