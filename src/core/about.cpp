@@ -5,6 +5,7 @@
 #include "core/gradbtn.h"
 
 #include <libpq-fe.h>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -28,7 +29,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     setAccessibleName(windowTitle());
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(artwork::programIcon().pixmap(QSize(64, 64), devicePixelRatioF()));
+    picture->setPixmap(artwork::programIcon().pixmap(QSize(64, 64), qApp->devicePixelRatio()));
     picture->setAlignment(Qt::AlignTop);
     auto* name = new QLabel(QStringLiteral("Saxora"), this);
     QFont big = name->font();
@@ -39,7 +40,6 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     version_->setObjectName(QStringLiteral("version"));
     version_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* purpose = new QLabel(QStringLiteral("A desktop client for a research collection of stone samples."), this);
-    purpose->setWordWrap(true);
     details_ = new QLabel(this);
     details_->setObjectName(QStringLiteral("details"));
     details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -68,7 +68,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
-    setMinimumWidth(400);
+    // as large as its texts, also after showEvent has filled in the connection
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void AboutBox::showEvent(QShowEvent* e)
