@@ -17,11 +17,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // before an update can rename the running file away
     core::setRestartExecutable(QCoreApplication::applicationFilePath());
+    core::setProgramIdentity();
     core::Ttolto splash;
     splash.showCentered();
     QApplication::processEvents();
 
-    QApplication::setApplicationName(QStringLiteral("Saxora"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // every window once, the login window first: it is the application's main window

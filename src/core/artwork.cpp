@@ -1,22 +1,52 @@
 #include "core/artwork.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QWidget>
 
+// The icon's resources sit in a static library: nothing refers to them, so they
+// are registered by hand before the first use.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icon);
+}
+
 namespace artwork {
+namespace {
+
+// A pixmap of that size in the screen's own pixels (twice as many at 2x scaling),
+// painted in the size's coordinates: the pictures stay sharp on high-DPI screens.
+QPixmap canvas(const QSize& size)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(size * ratio);
+    pm.setDevicePixelRatio(ratio);
+    return pm;
+}
+
+}  // namespace
+
+QIcon programIcon()
+{
+    static const bool registered = (initIconResources(), true);
+    (void)registered;
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 QPixmap splash(const QSize& size)
 {
-    QPixmap pm(size);
+    QPixmap pm = canvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, size.height());
     g.setColorAt(0, QColor(255, 240, 222));
     g.setColorAt(1, QColor(240, 180, 120));
-    p.fillRect(pm.rect(), g);
+    p.fillRect(QRect(QPoint(), size), g);
     // three stones, stacked like a cairn
     const QColor stones[] = {QColor(120, 104, 92), QColor(150, 128, 108), QColor(96, 88, 84)};
     const QRectF shapes[] = {QRectF(60, 170, 150, 70), QRectF(85, 118, 110, 58), QRectF(105, 78, 70, 44)};
@@ -43,18 +73,18 @@ QPixmap splash(const QSize& size)
                QStringLiteral("Stone samples, their investigations\nand the literature that cites them"));
     p.setPen(QPen(QColor(196, 132, 72), 3));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(pm.rect().adjusted(1, 1, -2, -2));
+    p.drawRect(QRect(QPoint(), size).adjusted(1, 1, -2, -2));
     return pm;
 }
 
 QPixmap background(const QSize& size)
 {
-    QPixmap pm(size.expandedTo(QSize(1, 1)));
+    QPixmap pm = canvas(size.expandedTo(QSize(1, 1)));
     QPainter p(&pm);
     QLinearGradient g(0, 0, size.width(), size.height());
     g.setColorAt(0, QColor(253, 246, 238));
     g.setColorAt(1, QColor(246, 226, 204));
-    p.fillRect(pm.rect(), g);
+    p.fillRect(QRect(QPoint(), size), g);
     return pm;
 }
 
@@ -176,7 +206,7 @@ void drawDelete(QPainter& p, qreal s)
 
 QPixmap glyph(Glyph which, int size)
 {
-    QPixmap pm(size, size);
+    QPixmap pm = canvas(QSize(size, size));
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -192,12 +222,12 @@ QPixmap glyph(Glyph which, int size)
 
 QPixmap boardBackground(const QSize& size)
 {
-    QPixmap pm(size.expandedTo(QSize(1, 1)));
+    QPixmap pm = canvas(size.expandedTo(QSize(1, 1)));
     QPainter p(&pm);
     QLinearGradient g(0, 0, 0, size.height());
     g.setColorAt(0, QColor(255, 252, 246));
     g.setColorAt(1, QColor(250, 238, 222));
-    p.fillRect(pm.rect(), g);
+    p.fillRect(QRect(QPoint(), size), g);
     return pm;
 }
 

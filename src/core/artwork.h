@@ -1,7 +1,8 @@
 #pragma once
 // The program's pictures, drawn by the program itself: splash, window
-// backgrounds and toolbar glyphs.
+// backgrounds and toolbar glyphs; and its icon, the one the desktop shows.
 
+#include <QIcon>
 #include <QPixmap>
 
 class QWidget;
@@ -9,6 +10,8 @@ class QWidget;
 namespace artwork {
 
 QPixmap splash(const QSize& size = QSize(480, 280));
+// the icon of every window (and of the desktop entry): 16 to 256 pixels
+QIcon programIcon();
 // a soft, light background for windows and panels
 QPixmap background(const QSize& size);
 // paints the background over the whole of a window (from its paintEvent)

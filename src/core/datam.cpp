@@ -8,8 +8,10 @@
 #include "db/sqltext.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 
 namespace core {
 namespace {
@@ -45,7 +47,22 @@ Tdm::~Tdm()
 QString Tdm::accountName() { return QStringLiteral(SAXORA_DB_USER); }
 QString Tdm::accountPassword() { return QStringLiteral(SAXORA_DB_PASSWORD); }
 
-QString Tdm::kapcskiep() { return kapcskiep(QStringLiteral("connection.ini")); }
+QStringList Tdm::connectionIniPlaces()
+{
+    const QString name = QStringLiteral("connection.ini");
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return {QDir::current().absoluteFilePath(name), QDir(config).filePath(QStringLiteral("saxora/") + name)};
+}
+
+QString Tdm::readConnectionIni(db::ConnectSettings& out)
+{
+    const QStringList places = connectionIniPlaces();
+    for (const QString& path : places)
+        if (QFileInfo(path).isFile()) return readConnectionIni(path, out);
+    return msg::iniMissingWhere.arg(places.at(0), places.at(1));
+}
+
+QString Tdm::kapcskiep() { return kapcskiep(QString()); }
 
 QString Tdm::readConnectionIni(const QString& iniPath, db::ConnectSettings& s)
 {
@@ -69,7 +86,7 @@ QString Tdm::kapcskiep(const QString& iniPath)
 {
     conn_.close();
     db::ConnectSettings s;
-    const QString read = readConnectionIni(iniPath, s);
+    const QString read = iniPath.isEmpty() ? readConnectionIni(s) : readConnectionIni(iniPath, s);
     if (read != QLatin1String("Ok")) return read;
     return conn_.connect(s);
 }

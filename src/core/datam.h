@@ -31,14 +31,21 @@ public:
 
     // ---- connection ------------------------------------------------------
     db::Connection& conn() { return conn_; }
-    // Closes the session, reads ".\connection.ini" of the current directory and
-    // connects: "Ok", or the failure text.
+    // Closes the session, reads the connection.ini that connectionIniPlaces() finds
+    // first and connects: "Ok", or the failure text.
     QString kapcskiep();
-    QString kapcskiep(const QString& iniPath);
+    QString kapcskiep(const QString& iniPath);  // that file ("": the lookup above)
+    // Where connection.ini is looked for, in this order: the current directory (a
+    // program started from the desktop menu runs in the user's home folder), then
+    // the user's configuration folder, $XDG_CONFIG_HOME/saxora (~/.config/saxora).
+    static QStringList connectionIniPlaces();
     // The settings of a connection.ini: "Ok", or what is wrong (the file is missing,
     // or it lacks the DataBase section or its host or databasename key: then nothing
     // may be connected, least of all the client library's default server).
     static QString readConnectionIni(const QString& iniPath, db::ConnectSettings& out);
+    // The same for the first of connectionIniPlaces() that holds the file; when
+    // none does, the warning names them all.
+    static QString readConnectionIni(db::ConnectSettings& out);
     // the fixed account of the program (build-time settings)
     static QString accountName();
     static QString accountPassword();

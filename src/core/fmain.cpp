@@ -1,6 +1,7 @@
 #include "core/fmain.h"
 
 #include "buildconfig.h"
+#include "core/about.h"
 #include "core/amentes.h"
 #include "core/artwork.h"
 #include "core/datam.h"
@@ -202,6 +203,9 @@ void Tf_main::buildMenus()
     opened_.emplace_back(frissito_, QStringLiteral("Tfrissit"));
     connect(optionsMenu_->addAction(QStringLiteral("Database backup")), &QAction::triggered, this,
             [] { showModal(Forms::ensure<Tamentes>(QStringLiteral("Tamentes"))); });
+    optionsMenu_->addSeparator();
+    connect(optionsMenu_->addAction(QStringLiteral("About")), &QAction::triggered, this,
+            [] { showModal(Forms::ensure<AboutBox>(QStringLiteral("AboutBox"))); });
     options_->setMenu(optionsMenu_);
     options_->setPopupMode(QToolButton::InstantPopup);
 

@@ -45,6 +45,8 @@ inline const QString titleEmpty = QStringLiteral("The field 'Title' is empty!");
 inline const QString lastNameEmpty = QStringLiteral("The field 'Last name' is empty!");
 inline const QString passwordsDiffer = QStringLiteral("The two new  passwords are not equable!");
 inline const QString iniMissing = QStringLiteral("Can't find the connection. ini file!");
+// the warning above with the places the file was looked for (%1 the current folder's, %2 the configuration folder's)
+inline const QString iniMissingWhere = iniMissing + QStringLiteral("\rIt was looked for as\r%1\rand as\r%2");
 // a connection.ini that does not say where to connect (%1: the missing keys)
 inline const QString iniSectionMissing = QStringLiteral("The connection.ini file has no [DataBase] section!");
 inline const QString iniKeysMissing = QStringLiteral("The [DataBase] section of connection.ini lacks: %1!");

@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "buildconfig.h"
 #include "core/amentes.h"
 #include "core/artwork.h"
 #include "core/datam.h"
@@ -36,6 +37,15 @@ void Ttolto::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, artwork::splash(size()));
+}
+
+void setProgramIdentity()
+{
+    QApplication::setApplicationName(QStringLiteral("Saxora"));
+    QApplication::setApplicationVersion(QStringLiteral(SAXORA_VERSION));
+    // the installed menu entry: a desktop matches the running windows to it
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.saxora.Saxora"));
+    QApplication::setWindowIcon(artwork::programIcon());
 }
 
 void createCoreForms()

@@ -19,6 +19,10 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// The program's name, version, icon and desktop entry, for every window and the
+// desktop (main() sets them before the first window is made).
+void setProgramIdentity();
+
 // Creates the core windows that come after the data module (message window,
 // wait indicators).
 void createCoreForms();

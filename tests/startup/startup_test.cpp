@@ -66,25 +66,35 @@ bool writeIni(const QString& folder, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// the user's configuration folder of the program (the test main's XDG_CONFIG_HOME)
+QString configFolder() { return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/saxora"); }
+
+// the warning of a start in the folder when neither place holds the file, as the
+// message window shows it (one place a line)
+QString missingWarning(const QString& folder)
+{
+    return msg::iniMissing + QStringLiteral("\nIt was looked for as\n%1/connection.ini\nand as\n%2/connection.ini").arg(folder, configFolder());
+}
+
 }  // namespace
 
-TEST(StartUp, WithoutConnectionIniTheWarningIsShownAndTheProgramEnds)
+TEST(StartUp, WithoutConnectionIniTheWarningNamesBothPlacesAndTheProgramEnds)
 {
     core::Tdm dm;
     QTemporaryDir dir;
     const Seen s = startIn(dir.path());
     EXPECT_EQ(s.caption, QStringLiteral("Warning"));
-    EXPECT_EQ(s.text, msg::iniMissing);
+    EXPECT_EQ(s.text, missingWarning(dir.path()));
     EXPECT_EQ(s.button, QStringLiteral("Ok"));
-    EXPECT_EQ(dm.connect_result, msg::iniMissing);
+    EXPECT_EQ(dm.connect_result, QString(s.text).replace('\n', '\r'));
 }
 
-TEST(StartUp, AnIniBesideTheExecutableDoesNotCountOnlyTheCurrentFolder)
+TEST(StartUp, AnIniBesideTheExecutableDoesNotCountOnlyTheTwoPlaces)
 {
     core::Tdm dm;
     QTemporaryDir exeDir, cwd;
     ASSERT_TRUE(writeIni(exeDir.path(), "[DataBase]\nhost=127.0.0.1\n"));
-    EXPECT_EQ(startIn(cwd.path()).text, msg::iniMissing);
+    EXPECT_EQ(startIn(cwd.path()).text, missingWarning(cwd.path()));
 }
 
 TEST(StartUp, AnUnreachableServerShowsTheClientLibraryTextAndEnds)
@@ -128,6 +138,19 @@ TEST(StartUp, AReachableServerKeepsTheLoginWindowOpen)
     database.writeIni(dir.path());
     EXPECT_TRUE(loginWaitsIn(dir.path())) << "the login window waits for the user";
     EXPECT_EQ(dm.connect_result, QStringLiteral("Ok"));
+}
+
+TEST(StartUp, StartedFromTheMenuTheIniOfTheConfigurationFolderConnects)
+{
+    testing_support::TestDatabase database;
+    core::Tdm dm;
+    QTemporaryDir home;  // the desktop starts the program in the home folder, which has no connection.ini
+    ASSERT_TRUE(QDir().mkpath(configFolder()));
+    database.writeIni(configFolder());
+    EXPECT_TRUE(loginWaitsIn(home.path()));
+    QFile::remove(configFolder() + QStringLiteral("/connection.ini"));
+    ASSERT_EQ(dm.connect_result, QStringLiteral("Ok"));
+    EXPECT_EQ(dm.conn().open(QStringLiteral("select current_database()")).text(0, 0), database.name());
 }
 
 TEST(StartUp, AConnectionIniSavedAsUnicodeConnects)
@@ -210,6 +233,6 @@ TEST(StartUp, ARestartThatCannotStartTheNewProgramIsReportedBeforeTheProgramEnds
     QDir::setCurrent(before);
     core::setRestartExecutable({});
     ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
-    EXPECT_EQ(texts[0], msg::iniMissing);
+    EXPECT_EQ(texts[0], missingWarning(cwd.path()));
     EXPECT_TRUE(texts[1].contains(missing)) << texts[1].toStdString();
 }

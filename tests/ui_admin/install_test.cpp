@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QFileInfo>
+#include <QLabel>
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(Install, AFailureAtAnyStepLeavesThePreviousProgramAndRecordsNothing)
          "arrived incomplete"},
         {"a payload that is no program", [&] { admin().exec("update program set program=convert_to('#!/bin/sh\n','UTF8')"); }, "not a program"},
         {"a Windows program", [&] { admin().exec("update program set program='\\x4d5a90000300'::bytea || program"); }, "Windows program"},
-        {"a folder the program may not write", [&] { disk.notWritable = true; }, "may not write its folder"},
+        {"a folder the program may not write", [&] { disk.notWritable = true; }, "comes through the system's package manager"},
         {"Update is a file", [&] { writeFile(folder->path() + "/Update", "x", 0644); }, "is not a folder"},
         {"Update cannot be created", [&] { disk.failMakeDir = true; }, "cannot create the folder"},
         {"the disk fills up", [&] { disk.failWrite = true; }, "No space left"},
@@ -159,6 +160,37 @@ TEST_F(Install, AFailureAtAnyStepLeavesThePreviousProgramAndRecordsNothing)
         EXPECT_FALSE(dm->conn().transactionAborted());
         EXPECT_EQ(dm->conn().open("select count(*) from user_friss").text(0, 0), QStringLiteral("0"));
     }
+}
+
+TEST_F(Install, AProgramInstalledSystemWideLeavesTheNewVersionToThePackageManager)
+{
+    FailingDisk disk;
+    disk.notWritable = true;  // as /usr/bin is for a user
+    admin::Tfrissle::setInstallDisk(&disk);
+    int arrivals = 0;
+    admin::Tfrissle::setArrivalHook([&](QByteArray&) { ++arrivals; });
+    publish("1.7.3", ";All;", db::Value::bytes(build("new")), 1);
+    frissle->load();
+    ASSERT_EQ(offered(), QStringList{"1.7.3"}) << "the offer still says what is new";
+    EXPECT_FALSE(frissle->packageNote()->isHidden());
+    EXPECT_TRUE(frissle->packageNote()->text().contains(folder->path())) << frissle->packageNote()->text().toStdString();
+    EXPECT_TRUE(frissle->packageNote()->text().contains("comes through the system's package manager"));
+
+    EXPECT_FALSE(frissle->install());
+    ASSERT_EQ(user->prompter.notices().size(), 1);
+    EXPECT_TRUE(user->prompter.lastNotice().contains("comes through the system's package manager"));
+    EXPECT_TRUE(user->prompter.lastNotice().contains("nothing has been changed"));
+    EXPECT_EQ(arrivals, 0) << "the program file is not even fetched";
+    EXPECT_EQ(readFile(exe), previous);
+    EXPECT_FALSE(QFileInfo::exists(folder->path() + "/Update"));
+    EXPECT_EQ(downloads(), 0);
+    EXPECT_TRUE(restarts.isEmpty());
+    EXPECT_FALSE(dm->conn().transactionAborted());
+
+    // a program in a folder of its own user replaces itself, and says nothing of packages
+    disk.notWritable = false;
+    frissle->load();
+    EXPECT_TRUE(frissle->packageNote()->isHidden());
 }
 
 TEST_F(Install, AFolderThatMayNotBeWrittenIsFoundBeforeAnythingChanges)

@@ -1,14 +1,17 @@
 // The main window: the notice board and its rights, the menus and their openers,
-// the maintainer's item, the update offer, the footer.
+// the maintainer's item, the update offer, the footer, the About window.
 
+#include "core/about.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/noticeboard.h"
 #include "core/openers.h"
+#include "core/startup.h"
 #include "core/uzenetm.h"
 #include "fixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -309,7 +312,7 @@ TEST_F(MainWindow, FrissitoOnlyForTheMaintainerExactly)
     }
     QStringList options;
     for (QAction* a : main->optionsMenu()->actions()) options << a->text();
-    EXPECT_EQ(options, (QStringList{"Change password", "Frissito", "Database backup"}));
+    EXPECT_EQ(options, (QStringList{"Change password", "Frissito", "Database backup", "", "About"}));
     QStringList exits;
     for (QAction* a : main->exitMenu()->actions()) exits << a->text();
     EXPECT_EQ(exits, (QStringList{"Logout", "Exit"}));
@@ -352,4 +355,37 @@ TEST_F(MainWindow, FooterShowsVersionBesideItsCaptionAndTheUser)
     const QWidget* footer = main->userLabel()->parentWidget();
     EXPECT_EQ(main->userLabel()->geometry().right(), footer->width() - 1 - 2);
     EXPECT_TRUE(main->userLabel()->alignment() & Qt::AlignRight);
+}
+
+TEST_F(MainWindow, AboutShowsTheIconTheVersionAndWhereTheProgramIsConnected)
+{
+    core::setProgramIdentity();  // what main() does first
+    enter("anna", "A");
+    // every window carries the program's icon, in the desktop theme's sizes
+    const QIcon icon = main->windowIcon();
+    for (int size : {16, 32, 48, 256}) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+        const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();
+        ASSERT_EQ(drawn.size(), QSize(size, size)) << "the picture itself is there, not only its name";
+        EXPECT_GT(qAlpha(drawn.pixel(size / 2, size / 2)), 200) << size;
+    }
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.saxora.Saxora");
+    EXPECT_EQ(QCoreApplication::applicationVersion(), "1.7.1.2");
+
+    QString version, details;
+    bool iconShown = false;
+    user->modal.on("AboutBox", [&](QDialog* w) {
+        auto* about = static_cast<core::AboutBox*>(w);
+        version = about->versionLabel()->text();
+        details = about->detailsLabel()->text();
+        iconShown = !about->windowIcon().isNull();
+        about->okButton()->click();
+    });
+    main->action(main->optionsMenu(), "About")->trigger();
+    EXPECT_EQ(user->modal.pendingHandlers(), 0) << "About opened its window";
+    EXPECT_EQ(version, "Version 1.7.1.2");
+    EXPECT_TRUE(details.contains(QStringLiteral("Qt ") + qVersion())) << details.toStdString();
+    EXPECT_TRUE(details.contains("PostgreSQL client library")) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("Database ") + dm->conn().settings().database)) << details.toStdString();
+    EXPECT_TRUE(iconShown);
 }

@@ -234,14 +234,55 @@ TEST(ConnectionIni, AFileThatDoesNotSayWhereToConnectIsReportedAndNothingIsConne
     }
 }
 
-TEST(ConnectionIni, MissingFileInTheCurrentDirectoryIsReported)
+TEST(ConnectionIni, TheCurrentFolderComesFirstThenTheConfigurationFolderThenTheWarning)
 {
-    QTemporaryDir dir;
+    // the test main points XDG_CONFIG_HOME at a folder of its own
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_TRUE(config.startsWith(QDir::tempPath())) << "the user's own settings must stay out of the test";
+    QDir configDir(config + "/saxora");
+    QTemporaryDir cwd;
     const QString before = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    Tdm dm;
-    EXPECT_EQ(dm.kapcskiep(), msg::iniMissing);
-    EXPECT_FALSE(dm.conn().isOpen());
+    QDir::setCurrent(cwd.path());
+    struct Case {
+        const char* what;
+        bool inCurrent, inConfig;
+        QString database;  // read from the file found; empty: the warning
+    };
+    const std::vector<Case> cases = {
+        {"both: the current folder's", true, true, "from_cwd"},
+        {"only the current folder's", true, false, "from_cwd"},
+        {"only the configuration folder's", false, true, "from_config"},
+        {"neither", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(cwd.filePath("connection.ini"));
+        configDir.removeRecursively();
+        if (c.inCurrent) writeIni(cwd, "[DataBase]\nhost=h\ndatabasename=from_cwd\n");
+        if (c.inConfig) {
+            ASSERT_TRUE(QDir().mkpath(configDir.path()));
+            QFile f(configDir.filePath("connection.ini"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[DataBase]\nhost=h\ndatabasename=from_config\n");
+        }
+        db::ConnectSettings s;
+        const QString r = Tdm::readConnectionIni(s);
+        if (!c.database.isEmpty()) {
+            EXPECT_EQ(r, QStringLiteral("Ok"));
+            EXPECT_EQ(s.database, c.database);
+            continue;
+        }
+        // the warning keeps its words and names both places, in the order they are tried
+        EXPECT_TRUE(r.startsWith(msg::iniMissing)) << r.toStdString();
+        const qsizetype here = r.indexOf(cwd.filePath("connection.ini"));
+        const qsizetype there = r.indexOf(configDir.filePath("connection.ini"));
+        EXPECT_GT(here, 0) << r.toStdString();
+        EXPECT_GT(there, here) << r.toStdString();
+        Tdm dm;
+        EXPECT_EQ(dm.kapcskiep(), r);
+        EXPECT_FALSE(dm.conn().isOpen());
+    }
+    configDir.removeRecursively();
     QDir::setCurrent(before);
 }
 

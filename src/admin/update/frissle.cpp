@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -111,6 +112,11 @@ Tfrissle::Tfrissle(QWidget* parent) : QDialog(parent)
     descr_->setTabChangesFocus(true);
     title->setBuddy(descr_);
 
+    packageNote_ = new QLabel(this);
+    packageNote_->setObjectName(QStringLiteral("packageNote"));
+    packageNote_->setWordWrap(true);
+    packageNote_->hide();
+
     const core::CloseButtons closing = core::closeButtons(this, QStringLiteral("Update"), core::EnterKey::PressesNone);
     update_ = closing.ok;
     update_->setObjectName(QStringLiteral("GradBtn1"));
@@ -121,6 +127,7 @@ Tfrissle::Tfrissle(QWidget* parent) : QDialog(parent)
     layout->addWidget(grid_, 3);
     layout->addWidget(title);
     layout->addWidget(descr_, 2);
+    layout->addWidget(packageNote_);
     layout->addLayout(core::buttonRow({update_, cancel_}));
     resize(420, 400);
 
@@ -155,6 +162,11 @@ void Tfrissle::load()
     }
     if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
     showDescription();
+    const Installer installer(core::executablePath(), installDisk());
+    packageNote_->setText(QStringLiteral("This program may not write its folder %1, so it cannot replace itself: "
+                                         "the new version comes through the system's package manager.")
+                              .arg(installer.folder()));
+    packageNote_->setVisible(!installer.folderWritable());
 }
 
 void Tfrissle::showDescription()
@@ -174,6 +186,12 @@ bool Tfrissle::install()
     // the newest publication, whichever row is selected
     const QString id = model_->item(0, 0)->data(idRole).toString();
     const QString version = model_->item(0, 0)->text();
+    Installer installer(core::executablePath(), installDisk());
+    // before the download: a program installed system-wide is updated by its package
+    if (const QString problem = installer.placeProblem(); !problem.isEmpty()) {
+        d.uzenet(problem);
+        return false;
+    }
     InstallWait wait;
 
     db::Dataset row;
@@ -194,7 +212,6 @@ bool Tfrissle::install()
     if (arrivalHook()) arrivalHook()(bytes);
     const qint64 stored = row.text(0, QStringLiteral("hossz")).toLongLong();
 
-    Installer installer(core::executablePath(), installDisk());
     const QString problem = installer.check(bytes, stored);
     if (!problem.isEmpty()) {
         wait.stop();

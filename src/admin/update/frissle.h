@@ -3,7 +3,9 @@
 // than the running program, newest publication first, with the description of
 // the row under the cursor. "Update" installs the first row whatever row is
 // selected, records the download, stamps the login's logout time and restarts
-// the program; "Cancel" goes on with the running version.
+// the program; "Cancel" goes on with the running version. A program that may not
+// write its own folder (installed by the system's package manager) says so and
+// changes nothing: its new version comes as a package.
 //
 // The download is recorded in the same transaction that stays open while the
 // files are swapped: a failed swap rolls it back, a failed commit puts the
@@ -13,6 +15,7 @@
 #include <QDialog>
 #include <functional>
 
+class QLabel;
 class QPlainTextEdit;
 class QStandardItemModel;
 class QTableView;
@@ -34,6 +37,8 @@ public:
     QPlainTextEdit* description() const { return descr_; }
     core::GradBtn* updateButton() const { return update_; }
     core::GradBtn* cancelButton() const { return cancel_; }
+    // shown when the program may not replace itself (installed system-wide)
+    QLabel* packageNote() const { return packageNote_; }
 
     // reads the offer list again (done on every showing)
     void load();
@@ -60,6 +65,7 @@ private:
     QTableView* grid_;
     QStandardItemModel* model_;
     QPlainTextEdit* descr_;
+    QLabel* packageNote_;
     core::GradBtn* update_;
     core::GradBtn* cancel_;
 };

@@ -108,12 +108,19 @@ QString Installer::check(const QByteArray& payload, qint64 storedLength) const
             .arg(storedLength);
     const QString kind = notRunnableHere(payload.left(64));
     if (!kind.isEmpty()) return kind + QStringLiteral(" Nothing has been changed.");
+    return placeProblem();
+}
+
+bool Installer::folderWritable() const { return disk().writableDir(folder()); }
+
+QString Installer::placeProblem() const
+{
     const QFileInfo exe(exe_);
     if (!exe.isFile())
         return QStringLiteral("The program's own file %1 cannot be found; nothing has been changed.").arg(exe_);
-    if (!disk().writableDir(folder()))
-        return QStringLiteral("The program may not write its folder %1, so it cannot update itself there; "
-                              "nothing has been changed. Install the new version the way this one was installed.")
+    if (!folderWritable())
+        return QStringLiteral("The program may not write its folder %1, so it cannot replace itself; "
+                              "nothing has been changed.\rThe new version comes through the system's package manager.")
             .arg(folder());
     const QFileInfo update(updateFolder());
     if (update.exists() && !update.isDir())

@@ -49,6 +49,13 @@ public:
     // "" when the payload may replace the executable; otherwise the message for the
     // user. Changes nothing.
     QString check(const QByteArray& payload, qint64 storedLength) const;
+    // The part of check() that needs no payload: "" when the executable is there
+    // and its folder (and an existing "Update" in it) may be written. A program
+    // installed system-wide may not write its folder: its package manager
+    // brings the new version. Changes nothing.
+    QString placeProblem() const;
+    // whether this process may create and rename files beside the executable
+    bool folderWritable() const;
 
     // Puts the payload at the executable's path and the previous file at oldPath().
     // false (with the reason) leaves the previous executable in place.
