@@ -162,11 +162,10 @@ TEST_F(ExportTest, TheBoxesGiveTheHeaderAndTheEmptyListGivesNoRows)
              w->box(Group::Locality)->setChecked(true);
              w->box(Group::ColorFabric)->setChecked(true);
          },
-         QByteArray(alwaysLabels)
-             + "locality_continent_name;localityt_country;localityt_geological_unit;locality_date_added;"
-               "locality_centroid_latitude;locality_centroid_longitude;locality_minimum_latitude;"
-               "localityt_minimum_longitude;locality_maximum_latitude;locality_maximum_longitude;locality_geodetic_dat;"
-               "artefact_name;color_name;bound_name;fabric_name;fabtype_name;mgs;"},
+         QByteArray(alwaysLabels) + "locality_continent_name;localityt_country;localityt_geological_unit;locality_date_added;"
+                                    "locality_centroid_latitude;locality_centroid_longitude;locality_minimum_latitude;"
+                                    "localityt_minimum_longitude;locality_maximum_latitude;locality_maximum_longitude;locality_geodetic_dat;"
+                                    "artefact_name;color_name;bound_name;fabric_name;fabtype_name;mgs;"},
         {"physical and conservation",
          [](exchange::Texcelm* w) {
              w->box(Group::Physical)->setChecked(true);
@@ -210,7 +209,9 @@ TEST_F(ExportTest, HostileValuesAreReplacedEscapedAndEncodedInBothForms)
         {QStringLiteral("ő ű Ő Ű"), "\xF5 \xFB \xD5 \xDB", "\xF5 \xFB \xD5 \xDB"},
         {QStringLiteral("5 €"), "5 \x80", "5 &#8364;"},
         {QStringLiteral("δ18O"), "?18O", "&#948;18O"},
-        {QStringLiteral("a\u0001b"), "a\x01" "b", "ab"},
+        {QStringLiteral("a\u0001b"), "a\x01"
+                                     "b",
+         "ab"},
     };
     QStringList ids{QStringLiteral("0")};
     for (const Case& c : cases)

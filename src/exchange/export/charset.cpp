@@ -1,7 +1,7 @@
 #include "exchange/export/charset.h"
 
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 #include <stdexcept>
 
 namespace exchange {
@@ -12,12 +12,17 @@ namespace {
 int decodeUtf8(const unsigned char* p, size_t left, int* len)
 {
     const unsigned char b = p[0];
-    int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2
+                       : (b >> 4) == 0xE   ? 3
+                       : (b >> 3) == 0x1E  ? 4
+                                           : 0;
     if (n == 0 || size_t(n) > left) {
         *len = 1;
         return -1;
     }
-    int cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    int cp = n == 1 ? b : n == 2 ? (b & 0x1F)
+                      : n == 3   ? (b & 0x0F)
+                                 : (b & 0x07);
     for (int i = 1; i < n; ++i) {
         if ((p[i] & 0xC0) != 0x80) {
             *len = 1;

@@ -37,10 +37,21 @@ Texcelm::SaveChoice realDialog(QWidget* parent, const QString& lastName)
 
 // the groups as the window lists them, "Methods" and "Elements" on one line
 const std::vector<std::vector<Group>> lines = {
-    {Group::Esr},         {Group::FaQta},   {Group::MineralsMic},          {Group::MineralsMac},
-    {Group::MineralsCl},  {Group::Methods, Group::Elements},               {Group::ColorFabric},
-    {Group::Isotopes},    {Group::Storage}, {Group::SampledBy},            {Group::Locality},
-    {Group::Artefact},    {Group::Physical}, {Group::Conservation},        {Group::Literature},
+    {Group::Esr},
+    {Group::FaQta},
+    {Group::MineralsMic},
+    {Group::MineralsMac},
+    {Group::MineralsCl},
+    {Group::Methods, Group::Elements},
+    {Group::ColorFabric},
+    {Group::Isotopes},
+    {Group::Storage},
+    {Group::SampledBy},
+    {Group::Locality},
+    {Group::Artefact},
+    {Group::Physical},
+    {Group::Conservation},
+    {Group::Literature},
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ public:
     };
     using SaveChooser = std::function<SaveChoice(QWidget* parent, const QString& lastName)>;
     static void setSaveChooser(SaveChooser chooser);  // empty: the real dialog
-    static const QString fileFilter;  // "CSV file (.csv)|*.csv|Text file (.txt)|*.txt|XML file(.xml)|*.xml"
+    static const QString fileFilter;                  // "CSV file (.csv)|*.csv|Text file (.txt)|*.txt|XML file(.xml)|*.xml"
     // the real save dialog: the three file types, the overwrite question, and the
     // extension added to a bare name following the chosen type
     static std::unique_ptr<QFileDialog> saveDialog(QWidget* parent, const QString& lastName);

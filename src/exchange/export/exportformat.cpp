@@ -93,15 +93,18 @@ void Cells::appendAttributes(QByteArray& line, const db::Dataset& rows, int r) c
     }
 }
 
-Sink::Sink(QIODevice* file, Charset8& charset, int previewLines)
-    : file_(file), charset_(charset), previewLines_(previewLines)
+Sink::Sink(QIODevice* file, Charset8& charset, int previewLines, qsizetype previewBytes)
+    : file_(file), charset_(charset), previewLines_(previewLines), previewBytes_(previewBytes)
 {
 }
 
 bool Sink::line(const QByteArray& utf8)
 {
     if (!error_.isEmpty()) return false;
-    if (lines_ < previewLines_) head_ += utf8 + '\n';
+    if (headLines_ == lines_ && headLines_ < previewLines_ && head_.size() < previewBytes_) {
+        head_ += utf8 + '\n';
+        ++headLines_;
+    }
     ++lines_;
     pending_ += utf8;
     pending_ += "\r\n";
@@ -124,8 +127,7 @@ bool Sink::flush()
 QString Sink::preview() const
 {
     QString text = QString::fromUtf8(head_);
-    if (lines_ > previewLines_)
-        text += QStringLiteral("... %1 more lines in the file\n").arg(lines_ - previewLines_);
+    if (lines_ > headLines_) text += QStringLiteral("... %1 more lines in the file\n").arg(lines_ - headLines_);
     return text;
 }
 

@@ -46,7 +46,8 @@ private:
 // are kept for the preview.
 class Sink {
 public:
-    Sink(QIODevice* file, Charset8& charset, int previewLines = 2000);
+    // the preview keeps at most previewLines lines and about previewBytes bytes
+    Sink(QIODevice* file, Charset8& charset, int previewLines = 2000, qsizetype previewBytes = 1 << 20);
     // false once writing to the file has failed
     bool line(const QByteArray& utf8);
     bool flush();
@@ -59,6 +60,8 @@ private:
     QIODevice* file_;
     Charset8& charset_;
     int previewLines_;
+    qsizetype previewBytes_;
+    qint64 headLines_ = 0;
     QByteArray pending_;
     QByteArray encoded_;
     QByteArray head_;

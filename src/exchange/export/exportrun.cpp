@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSaveFile>
 #include <memory>
+#include <stdexcept>
 
 namespace exchange {
 namespace {
@@ -150,8 +151,17 @@ ExportOutcome runExport(db::Connection& connection, const ExportJob& job, const 
         return out;
     }
     // the table forms as a Windows program reads them; the XML in the encoding it names
-    Charset8 charset(job.form == Form::Xml ? "ISO-8859-2" : "CP1250",
-                     job.form == Form::Xml ? Charset8::Missing::CharRef : Charset8::Missing::Question);
+    std::unique_ptr<Charset8> encoding;
+    try {
+        encoding = std::make_unique<Charset8>(job.form == Form::Xml ? "ISO-8859-2" : "CP1250",
+                                              job.form == Form::Xml ? Charset8::Missing::CharRef : Charset8::Missing::Question);
+    } catch (const std::runtime_error& e) {
+        file.cancelWriting();
+        out.status = ExportOutcome::Status::FileFailed;
+        out.fileError = QString::fromStdString(e.what());
+        return out;
+    }
+    Charset8& charset = *encoding;
     Sink sink(&file, charset);
     Run run(job, progress);
     try {

@@ -248,33 +248,33 @@ QString childStatement(Child c, const QString& ids)
                    "select am.sample_id,am.alkmet_id,am.met_id,am.labor_kod,m.metod_name,am.date,am.external_id,"
                    "l.labor_nev,o.orszag_nev,v.varos_nev,l.iranyitosz,l.utca_hazsz from alk_met am left join metodt m on "
                    "m.metod_id=am.met_id left join labort l on l.labor_kod=am.labor_kod left join orszagt o on "
-                   "o.orszag_kod=l.orszag_kod left join varost v on v.varos_kod=l.varos_kod where am.sample_id in (")
-               + list + QStringLiteral(" order by am.sample_id,am.alkmet_id,am.date");
+                   "o.orszag_kod=l.orszag_kod left join varost v on v.varos_kod=l.varos_kod where am.sample_id in (") +
+               list + QStringLiteral(" order by am.sample_id,am.alkmet_id,am.date");
     case Child::Elements:
         return QStringLiteral(
                    "select am.sample_id,am.alkmet_id,et.elem_nev as element ,ertek as value from met_elem me join alk_met "
-                   "am on am.alkmet_id=me.alkmet_id join elemt et on et.elem_kod=me.elem_kod where am.sample_id in (")
-               + list + QStringLiteral(" order by am.sample_id,am.alkmet_id");
+                   "am on am.alkmet_id=me.alkmet_id join elemt et on et.elem_kod=me.elem_kod where am.sample_id in (") +
+               list + QStringLiteral(" order by am.sample_id,am.alkmet_id");
     case Child::MineralsMac:
         return QStringLiteral(
                    "select sm.sample_id,jtmac.jarulek_nev,sm.ertek,sm.pertek  from samp_miner_mac sm  LEFT JOIN jarulekt "
-                   "jtmac ON jtmac.jarulek_kod = sm.jarulek_kod where sm.sample_id in (")
-               + list + QStringLiteral(" order by sm.sample_id");
+                   "jtmac ON jtmac.jarulek_kod = sm.jarulek_kod where sm.sample_id in (") +
+               list + QStringLiteral(" order by sm.sample_id");
     case Child::MineralsMic:
         return QStringLiteral(
                    " select smin.sample_id,jmin.jarulek_nev,smin.ertek,smin.pertek  from samp_miner smin  LEFT JOIN "
-                   "jarulekt jmin ON jmin.jarulek_kod = smin.jarulek_kod where smin.sample_id in (")
-               + list + QStringLiteral(" order by smin.sample_id");
+                   "jarulekt jmin ON jmin.jarulek_kod = smin.jarulek_kod where smin.sample_id in (") +
+               list + QStringLiteral(" order by smin.sample_id");
     case Child::MineralsCl:
         return QStringLiteral(
                    " select sc.sample_id,jtcl.jarulek_nev,sc.ertek,sc.pertek  from samp_cl sc  LEFT JOIN jarulekt jtcl ON "
-                   "jtcl.jarulek_kod = sc.jarulek_kod where sc.sample_id in (")
-               + list + QStringLiteral(" order by sc.sample_id");
+                   "jtcl.jarulek_kod = sc.jarulek_kod where sc.sample_id in (") +
+               list + QStringLiteral(" order by sc.sample_id");
     case Child::Conservation:
         return QStringLiteral(
                    "select sk.sample_id,konzt.konz_nev from samp_konz sk  LEFT JOIN konzt ON konzt.konz_id = sk.konz_id "
-                   "where sk.sample_id in (")
-               + list + QStringLiteral(" order by sk.sample_id");
+                   "where sk.sample_id in (") +
+               list + QStringLiteral(" order by sk.sample_id");
     }
     return {};
 }
