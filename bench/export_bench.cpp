@@ -15,6 +15,7 @@
 #include "core/datam.h"
 #include "exchange/export/exportrun.h"
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -90,8 +90,7 @@ int main(int argc, char** argv)
     if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
 
     // the sample list's hand-over: every sample, newest first
-    const QString ids = QStringLiteral("0,")
-                        + dm->conn().open(QStringLiteral("select string_agg(sample_id::text, ',' order by sample_id desc) from samplet")).text(0, 0);
+    const QString ids = QStringLiteral("0,") + dm->conn().open(QStringLiteral("select string_agg(sample_id::text, ',' order by sample_id desc) from samplet")).text(0, 0);
     exchange::ExportJob job;
     job.form = form == QLatin1String("xml") ? exchange::Form::Xml : exchange::Form::Table;
     job.groups = exchange::Groups::all();
