@@ -6,6 +6,7 @@
 #include "core/forms.h"
 #include "core/loginform.h"
 #include "core/startup.h"
+#include "exchange/forms_exchange.h"
 #include "reference/forms_reference.h"
 #include "reference/places/map/map_f.h"
 #include "samples/forms_samples.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     reference::createForms();
     reference::createMapWindow();
     samples::createForms();
+    exchange::createForms();
     admin::createForms();
 
     return core::runMessageLoop(app, login);

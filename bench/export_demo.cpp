@@ -1,0 +1,59 @@
+// Opens the export window for every sample of a database, to look at it on a real
+// screen, before and after an export.
+//
+//   bench_export_demo DBNAME [--export csv|xml FILE]
+//
+// The server comes from PGHOST/PGPORT; the program's own account acts as the user
+// admin. Without --export the window shows a few boxes ticked; with it every box
+// is ticked and "Start" is pressed with the save dialog answered by FILE and the
+// type, so the window shows the written text and the file stays behind.
+
+#include "session.h"
+
+#include "core/datam.h"
+#include "core/startup.h"
+#include "exchange/export/excelm.h"
+#include "exchange/forms_exchange.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Saxora"));
+    const QStringList a = app.arguments();
+    if (a.size() < 2) {
+        std::fprintf(stderr, "usage: bench_export_demo DBNAME [--export csv|xml FILE]\n");
+        return 2;
+    }
+    auto* dm = new core::Tdm(&app);
+    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
+    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::createCoreForms();
+    exchange::createForms();
+    exchange::Texcelm* w = exchange::exportWindow();
+    w->setSampleIds(QStringLiteral("0,") + dm->conn()
+                                               .open(QStringLiteral("select string_agg(sample_id::text, ',' order by "
+                                                                    "sample_id desc) from samplet"))
+                                               .text(0, 0));
+    const int at = a.indexOf(QStringLiteral("--export"));
+    if (at < 0) {
+        for (exchange::Group g : {exchange::Group::Locality, exchange::Group::Elements, exchange::Group::ColorFabric})
+            w->box(g)->setChecked(true);
+        w->show();
+        return app.exec();
+    }
+    const int type = a.value(at + 1) == QLatin1String("xml") ? 3 : 1;
+    const QString file = a.value(at + 2, QStringLiteral("/tmp/export-demo"));
+    exchange::Texcelm::setSaveChooser([file, type](QWidget*, const QString&) {
+        return exchange::Texcelm::SaveChoice{file, type};
+    });
+    w->selectAll(true);
+    if (type == 3) w->box(exchange::Group::Literature)->setChecked(false);
+    w->show();
+    QTimer::singleShot(300, w, [w] { w->start(); });
+    return app.exec();
+}

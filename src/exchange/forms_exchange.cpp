@@ -1,0 +1,45 @@
+#include "exchange/forms_exchange.h"
+
+#include "core/forms.h"
+#include "core/modal.h"
+#include "exchange/export/excelm.h"
+#include "samples/list/samplet2_hooks.h"
+
+#include <QPointer>
+
+namespace exchange {
+namespace {
+
+QPointer<Texcelm>& window()
+{
+    static QPointer<Texcelm> w;
+    return w;
+}
+
+}  // namespace
+
+void createForms()
+{
+    auto* w = new Texcelm;
+    window() = w;
+    core::Forms::add(w);
+    QPointer<Texcelm> guarded(w);
+    samples::setExportWindow([guarded](const QString& ids) {
+        if (!guarded) return;
+        guarded->setSampleIds(ids);
+        core::showModal(guarded);
+    });
+}
+
+void destroyForms()
+{
+    Texcelm* w = window();
+    if (!w) return;
+    samples::setExportWindow({});
+    core::Forms::remove(w);
+    delete w;
+}
+
+Texcelm* exportWindow() { return window(); }
+
+}  // namespace exchange
