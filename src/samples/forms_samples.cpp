@@ -12,6 +12,9 @@
 #include "samples/sections/measurements/meresm_f.h"
 #include "samples/sections/minerals/mineraladd_f.h"
 #include "samples/sections/minerals/technique_page.h"
+#include "samples/sections/photos/addpicture_f.h"
+#include "samples/sections/photos/nagykep_f.h"
+#include "samples/sections/photos/photos_page.h"
 
 #include <QPointer>
 #include <initializer_list>
@@ -44,10 +47,11 @@ void createForms()
     registerIdentSection();
     registerDescSection();
     registerLitLinksSection();
+    registerPhotoSection();
     registerTechniqueSections();
     registerMeasurementSection();
 
-    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd}) {
+    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd, new Taddpicture, new Tnagykep}) {
         core::Forms::add(d);
         dialogs().emplace_back(d);
     }
