@@ -25,6 +25,10 @@
 #include "samples/sections/photos/jpegcodec.h"
 #include "samples/sections/photos/photo_sql.h"
 
+#include <libpq-fe.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,10 +37,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <libpq-fe.h>
-#include <netinet/in.h>
-#include <linux/tcp.h>
-#include <sys/socket.h>
 #include <vector>
 
 namespace {

@@ -55,9 +55,7 @@ int main(int argc, char** argv)
             const samples::PictureFile p = samples::readPictureFile(f.filePath());
             if (p.picture.isNull()) continue;
             dm->conn().exec(samples::photoInsertSql(),
-                            samples::photoInsertParams({samples::encodeJpeg(p.picture, 75).bytes, sample,
-                                                        QStringLiteral("%1, %2 x %3 pixels as stored").arg(f.fileName()).arg(p.picture.width()).arg(p.picture.height()),
-                                                        f.completeBaseName(), 1 + n++ % 6, {}}));
+                            samples::photoInsertParams({samples::encodeJpeg(p.picture, 75).bytes, sample, QStringLiteral("%1, %2 x %3 pixels as stored").arg(f.fileName()).arg(p.picture.width()).arg(p.picture.height()), f.completeBaseName(), 1 + n++ % 6, {}}));
         }
     }
 

@@ -391,3 +391,51 @@ TEST_F(Photos, FullScreenWalksTheListedPhotosAndWrapsAround)
         EXPECT_EQ(walked, QStringList({p3, p0, p1, p2, p3}));
     });
 }
+
+TEST_F(Photos, WhoMayAddEditAndDeletePhotos)
+{
+    const QString s = addSample("Rights");
+    const QString m = addMeasurement(s, 331);
+    struct Action {
+        QString what;
+        bool creator;  // the sample's creator with the right C may do it (D always may)
+        bool deletes;  // otherwise it opens "Add picture"
+        std::function<void()> act;
+    };
+    const std::vector<Action> actions = {
+        {"Add on the Photos page", true, false, [&] { editor->selectNode(5); photos()->addButton()->click(); }},
+        {"Show/Edit on the Photos page", true, false, [&] { editor->selectNode(5); photos()->showEditButton()->click(); }},
+        {"Add on a technique page", true, false, [&] { editor->selectNode(3310, m.toInt()); panelOf("mac")->addButton()->click(); }},
+        {"Show/Edit on a technique page", true, false, [&] { editor->selectNode(3310, m.toInt()); panelOf("mac")->showEditButton()->click(); }},
+        {"Del on the Photos page", false, true, [&] { editor->selectNode(5); photos()->delButton()->click(); }},
+        {"Del on a technique page", false, true, [&] { editor->selectNode(3310, m.toInt()); panelOf("mac")->delButton()->click(); }},
+    };
+    struct Who {
+        QString what, user, creator;
+        bool all;  // right D
+    };
+    const std::vector<Who> users = {{"viewer (A)", "viewer", "editor", false},
+                                    {"editor (C), not the creator", "editor", "admin", false},
+                                    {"editor (C), the creator", "editor", "editor", false},
+                                    {"administrator (D), not the creator", "admin", "editor", true}};
+    user->modal.dismissUnexpected(true);
+    for (const Who& who : users) {
+        ownedBy(s, who.creator);
+        loginAs(who.user);
+        for (const Action& a : actions) {
+            SCOPED_TRACE((who.what + ": " + a.what).toStdString());
+            scalar("delete from kepekt where sample_id=" + s + " returning 1");
+            const QString photo = addPhoto(s, "photo", 2, m);
+            const bool may = who.all || (who.user == who.creator && a.creator);
+            user->prompter.clear();
+            user->prompter.alwaysAnswer(true);
+            const int opened = int(user->modal.shownWindows().count("Taddpicture"));
+            inEditor(s, [&] { a.act(); });
+            EXPECT_EQ(user->prompter.notices(), may ? QStringList() : QStringList({msg::noRight}));
+            if (a.deletes)
+                EXPECT_EQ(count("kepekt where kep_id=" + photo), may ? 0 : 1);
+            else
+                EXPECT_EQ(user->modal.shownWindows().count("Taddpicture") - opened, may ? 1 : 0);
+        }
+    }
+}
