@@ -219,8 +219,10 @@ TEST_F(Editor, OpeningAFullSampleSendsOneStatementPerDatasetWhateverItsRows)
     const QStringList a = opening(small);
     const QStringList b = opening(big);
     EXPECT_EQ(a, b);
-    // tree: 2, sample row, literature: 2, mineral rows: 5, the descriptions not in the sample row: 3, measurements: 2
-    EXPECT_EQ(a.size(), 15) << a.join("\n").toStdString();
+    // tree: 2, sample row, literature: 2, mineral rows: 5, the descriptions not in the sample row: 3, measurements: 2,
+    // photos: 1 (the list without the pictures; none is read until the "Photos" page shows one)
+    EXPECT_EQ(a.size(), 16) << a.join("\n").toStdString();
+    EXPECT_TRUE(a.filter("select kep from").isEmpty());
 }
 
 TEST_F(Editor, ASampleWithoutACreatorRowLoadsItsSectionsWithEmptyIdentification)
