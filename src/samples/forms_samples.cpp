@@ -16,6 +16,9 @@
 #include "samples/sections/measurements/meresm_f.h"
 #include "samples/sections/minerals/mineraladd_f.h"
 #include "samples/sections/minerals/technique_page.h"
+#include "samples/sections/photos/addpicture_f.h"
+#include "samples/sections/photos/nagykep_f.h"
+#include "samples/sections/photos/photos_page.h"
 #include "samples/sections/values/values_page.h"
 
 #include <QPointer>
@@ -50,6 +53,7 @@ void createForms()
     registerDescSection();
     registerLitLinksSection();
     registerLitLinkActions();
+    registerPhotoSection();
     registerTechniqueSections();
     registerMeasurementSection();
     registerColourSection();
@@ -57,7 +61,7 @@ void createForms()
     registerValueSections();
     registerMacroMicroSections();
 
-    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd}) {
+    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd, new Taddpicture, new Tnagykep}) {
         core::Forms::add(d);
         dialogs().emplace_back(d);
     }

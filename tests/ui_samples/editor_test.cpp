@@ -223,8 +223,10 @@ TEST_F(Editor, OpeningAFullSampleSendsOneStatementPerDatasetWhateverItsRows)
     const QStringList b = opening(big);
     EXPECT_EQ(a, b);
     // tree: 2, sample row, colour, literature: 2, mineral rows: 5, conservation: 2, ESR, FA/QTA,
-    // physical properties, the descriptions not in the sample row: 3, measurements: 2
-    EXPECT_EQ(a.size(), 21) << a.join("\n").toStdString();
+    // physical properties, the descriptions not in the sample row: 3, measurements: 2,
+    // photos: 1 (the list without the pictures; none is read until the "Photos" page shows one)
+    EXPECT_EQ(a.size(), 22) << a.join("\n").toStdString();
+    EXPECT_TRUE(a.filter("select kep from").isEmpty());
 }
 
 TEST_F(Editor, ASampleWithoutACreatorRowLoadsItsSectionsWithEmptyIdentification)
