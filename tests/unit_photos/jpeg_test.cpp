@@ -74,6 +74,12 @@ TEST(PhotoJpeg, RefusesWhatIsNotAWholeJpeg)
         EXPECT_FALSE(d.ok()) << what;
         EXPECT_FALSE(d.error.isEmpty()) << what;
     }
+    // stray bytes between two segments, as some cameras write them, still decode
+    QByteArray stray = good;
+    const qsizetype dqt = stray.indexOf(QByteArray("\xFF\xDB", 2));
+    ASSERT_GT(dqt, 0);
+    stray.insert(dqt, QByteArray("\x00\x00", 2));
+    EXPECT_TRUE(decodeJpeg(stray).ok()) << decodeJpeg(stray).error.toStdString();
     // the limit is the caller's: a small picture over a small limit is refused too
     EXPECT_FALSE(decodeJpeg(good, 1, 200 * 150 - 1).ok());
     EXPECT_TRUE(decodeJpeg(good, 1, 200 * 150).ok());

@@ -1,5 +1,6 @@
 #include "samples/sections/photos/jpegcodec.h"
 
+#include <jerror.h>
 #include <jpeglib.h>
 #include <QTransform>
 #include <csetjmp>
@@ -30,7 +31,10 @@ void onMessage(j_common_ptr info, int level)
 {
     auto* e = reinterpret_cast<ErrorManager*>(info->err);
     // level -1 is a warning about the data; a picture that ends early is filled
-    // with grey by the library, which we do not store
+    // with grey by the library, which we do not store. Stray bytes between two
+    // segments are not damage: many cameras and editors write them, and the
+    // picture itself decodes whole.
+    if (level < 0 && info->err->msg_code == JWRN_EXTRANEOUS_DATA) return;
     if (level < 0 && !e->damaged) {
         e->damaged = true;
         (*info->err->format_message)(info, e->message);
