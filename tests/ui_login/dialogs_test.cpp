@@ -1,20 +1,25 @@
-// The windows of the Options menu (password change, database backup) and what
-// every window of the login and main window offers to screen readers.
+// The windows of the Options menu (password change, database backup), the message
+// window's buttons, and what every window of the login and main window offers to
+// screen readers.
 
 #include "buildconfig.h"
 #include "core/amentes.h"
 #include "core/jelszomod.h"
 #include "core/messages.h"
 #include "core/uzenetm.h"
+#include "core/uzenetmod.h"
 #include "fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -192,6 +197,74 @@ TEST_F(Backup, PasswordTravelsInTheEnvironmentAndFailuresAreReported)
         ASSERT_EQ(user->prompter.notices().size(), 1);
         EXPECT_TRUE(user->prompter.notices()[0].startsWith(c.notice)) << user->prompter.notices()[0].toStdString();
     }
+}
+
+TEST(MessageWindow, EnterAnswersWhatTheQuestionPresetsAndSuccessIsNoWarning)
+{
+    // the real window, as the user meets it: Enter alone presses the default button
+    core::Tuzi tuzi;
+    struct Seen {
+        QString caption, defaultButton;
+        QStringList buttons;
+    };
+    auto pressEnter = [&tuzi](Seen& seen) {
+        QTimer::singleShot(0, &tuzi, [&tuzi, &seen] {
+            seen.caption = tuzi.windowTitle();
+            for (QPushButton* b : {tuzi.leftButton(), tuzi.rightButton(), tuzi.thirdButton()}) {
+                if (!b->isVisible()) continue;
+                seen.buttons << b->text();
+                if (b->isDefault()) seen.defaultButton = b->text();
+            }
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &tuzi;
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &up);
+            if (tuzi.isVisible()) tuzi.reject();  // never hang the suite
+        });
+    };
+
+    Seen del;
+    pressEnter(del);
+    EXPECT_FALSE(tuzi.askQuestion(msg::confirmDelete, core::Answer::No)) << "Enter alone never deletes";
+    EXPECT_EQ(del.caption, "Confirmation");
+    EXPECT_EQ(del.buttons, (QStringList{"Yes", "No"}));
+    EXPECT_EQ(del.defaultButton, "No");
+
+    Seen save;
+    pressEnter(save);
+    EXPECT_TRUE(tuzi.askQuestion(msg::confirmSave, core::Answer::Yes));
+    EXPECT_EQ(save.defaultButton, "Yes");
+
+    Seen info;
+    pressEnter(info);
+    tuzi.showInformation("The database has been saved to x.sql.");
+    EXPECT_EQ(info.caption, "Information");
+    EXPECT_EQ(info.buttons, QStringList{"Ok"});
+
+    Seen warning;
+    pressEnter(warning);
+    tuzi.showNotice(msg::noRight);
+    EXPECT_EQ(warning.caption, "Warning");
+
+    Seen unsaved;
+    pressEnter(unsaved);
+    EXPECT_EQ(tuzi.askUnsaved(msg::unsavedChanges), core::UnsavedChoice::Save);
+    EXPECT_EQ(unsaved.buttons, (QStringList{"Save", "Discard", "Keep editing"}));
+    EXPECT_EQ(unsaved.defaultButton, "Save");
+    // the title bar (or Escape) keeps editing; "Discard" discards
+    QTimer::singleShot(0, &tuzi, [&tuzi] { tuzi.reject(); });
+    EXPECT_EQ(tuzi.askUnsaved(msg::unsavedChanges), core::UnsavedChoice::KeepEditing);
+    QTimer::singleShot(0, &tuzi, [&tuzi] { tuzi.rightButton()->click(); });
+    EXPECT_EQ(tuzi.askUnsaved(msg::unsavedChanges), core::UnsavedChoice::Discard);
+}
+
+TEST(Questions, ADeleteQuestionPresetsNoAndEveryOtherYes)
+{
+    EXPECT_EQ(core::Tdm::presetFor(msg::confirmDelete), core::Answer::No);
+    EXPECT_EQ(core::Tdm::presetFor(msg::confirmDelete + " (\"Mátra\")"), core::Answer::No);  // the locality tree's
+    for (const QString& q : {msg::confirmSave, msg::saveBeforeLocalityName, msg::unsavedChanges})
+        EXPECT_EQ(core::Tdm::presetFor(q), core::Answer::Yes) << q.toStdString();
 }
 
 TEST_F(CoreWindows, EveryWindowNamesItsControlsForScreenReaders)
