@@ -137,6 +137,8 @@ bool Tamentes::start()
 {
     Tdm& d = dm();
     const QString file = file_->text().trimmed();
+    // the dump holds every account's password hash and the whole collection
+    if (!d.jogell(QStringLiteral("D"))) return false;
     if (file.isEmpty()) {
         d.uzenet(QStringLiteral("Choose the file of the backup first!"));
         return false;
@@ -165,7 +167,7 @@ bool Tamentes::start()
         d.uzenet(QStringLiteral("The backup could not be renamed to %1; it has been written to %2.").arg(file, part));
         return false;
     }
-    d.uzenet(QStringLiteral("The database has been saved to %1.").arg(file));
+    d.inform(QStringLiteral("The database has been saved to %1.").arg(file));
     return true;
 }
 

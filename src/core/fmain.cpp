@@ -200,8 +200,10 @@ void Tf_main::buildMenus()
     frissito_->setVisible(false);
     connect(frissito_, &QAction::triggered, this, [] { openWindow(QStringLiteral("Tfrissit")); });
     opened_.emplace_back(frissito_, QStringLiteral("Tfrissit"));
-    connect(optionsMenu_->addAction(QStringLiteral("Database backup")), &QAction::triggered, this,
-            [] { showModal(Forms::ensure<Tamentes>(QStringLiteral("Tamentes"))); });
+    connect(optionsMenu_->addAction(QStringLiteral("Database backup")), &QAction::triggered, this, [] {
+        // the dump holds every account's password hash: only for the right D
+        if (dm().jogell(QStringLiteral("D"))) showModal(Forms::ensure<Tamentes>(QStringLiteral("Tamentes")));
+    });
     options_->setMenu(optionsMenu_);
     options_->setPopupMode(QToolButton::InstantPopup);
 

@@ -105,6 +105,7 @@ protected:
         CoreWindows::SetUp();
         ASSERT_TRUE(dir.isValid());
         window = core::Forms::ensure<core::Tamentes>("Tamentes");
+        loginAs("admin");  // a backup needs the right D
     }
     void TearDown() override
     {
@@ -153,7 +154,9 @@ TEST_F(Backup, StartWritesAPlainSqlDumpOfTheDatabase)
     addUser("anna", "secret", "C", "Backup Probe");
     window->fileField()->setText(path("backup.sql"));
     EXPECT_TRUE(window->start());
-    EXPECT_EQ(user->prompter.notices(), QStringList{"The database has been saved to " + path("backup.sql") + "."});
+    // news of a success, in a window titled as information rather than as a warning
+    EXPECT_EQ(user->prompter.informations(), QStringList{"The database has been saved to " + path("backup.sql") + "."});
+    EXPECT_EQ(user->prompter.notices(), user->prompter.informations());
     const QString dump = read(path("backup.sql"));
     EXPECT_TRUE(dump.contains("PostgreSQL database dump")) << dump.left(300).toStdString();
     EXPECT_TRUE(dump.contains("CREATE TABLE public.uzenofal"));
@@ -197,6 +200,34 @@ TEST_F(Backup, PasswordTravelsInTheEnvironmentAndFailuresAreReported)
         ASSERT_EQ(user->prompter.notices().size(), 1);
         EXPECT_TRUE(user->prompter.notices()[0].startsWith(c.notice)) << user->prompter.notices()[0].toStdString();
     }
+}
+
+TEST_F(Backup, OnlyTheRightDMakesOne)
+{
+    // the dump holds every account's password hash and the whole collection
+    const QString ran = path("ran.txt");
+    // a stand-in for pg_dump that notes it ran and writes the file it is given
+    write(path("fake_dump"), ("#!/bin/sh\ntouch '" + ran + "'\nfor a; do case \"$a\" in --file=*) echo dump > \"${a#--file=}\";; esac; done\nexit 0\n").toUtf8(), true);
+    core::Tamentes::setDumpProgram(path("fake_dump"));
+    QAction* item = main->action(main->optionsMenu(), "Database backup");
+    ASSERT_NE(item, nullptr);
+    for (const char* rights : {"A", "B", "C", "abc"}) {
+        user->prompter.clear();
+        dm->rights = QString::fromLatin1(rights);
+        item->trigger();  // the window does not open
+        window->fileField()->setText(path("b.sql"));
+        EXPECT_FALSE(window->start());  // nor does its "Start" run, had it been open
+        EXPECT_EQ(user->prompter.notices(), (QStringList{msg::noRight, msg::noRight})) << rights;
+        EXPECT_FALSE(QFile::exists(ran)) << rights;
+    }
+    EXPECT_FALSE(user->modal.shownWindows().contains("Tamentes"));
+
+    dm->rights = QStringLiteral("D");
+    user->prompter.clear();
+    user->modal.on("Tamentes", [](QDialog* w) { static_cast<core::Tamentes*>(w)->startButton()->click(); });
+    item->trigger();
+    EXPECT_TRUE(QFile::exists(ran));
+    EXPECT_EQ(user->prompter.informations(), QStringList{"The database has been saved to " + path("b.sql") + "."});
 }
 
 TEST(MessageWindow, EnterAnswersWhatTheQuestionPresetsAndSuccessIsNoWarning)
