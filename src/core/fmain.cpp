@@ -6,6 +6,7 @@
 #include "core/datam.h"
 #include "core/forms.h"
 #include "core/jelszomod.h"
+#include "core/loginform.h"
 #include "core/modal.h"
 #include "core/noticeboard.h"
 #include "core/openers.h"
@@ -296,6 +297,8 @@ void Tf_main::closeEvent(QCloseEvent* e)
 void Tf_main::logout()
 {
     logoutPending_ = true;
+    // whoever sits down next must type the password again
+    if (auto* login = Forms::get<Tlogin>(QStringLiteral("Tlogin"))) login->forgetPassword();
     if (QWidget* login = Forms::find(QStringLiteral("Tlogin"))) login->show();
     close();
 }
