@@ -144,7 +144,8 @@ TEST_P(SimpleList, LoadsInItsOrderWithItsColumns)
         const db::Dataset s = admin().open(QStringLiteral("select bound_name from boundt order by bound_name"));
         want.clear();
         for (int r = 0; r < s.rowCount(); ++r) want << s.text(r, 0);
-        EXPECT_NE(want, (QStringList{"able", "Alpha", "Bravo", "charlie", "delta"})) << "the server's collation ignores case";
+        EXPECT_EQ(want, (QStringList{"able", "Alpha", "Bravo", "charlie", "delta"}))
+            << "the server's collation (the users' language) orders by the letters first, as a reader does";
     }
     browse(L(), [&](RefList* w) {
         EXPECT_TRUE(w->isVisible());
