@@ -107,7 +107,7 @@ Tamentes::Tamentes(QWidget* parent) : QDialog(parent)
     choose_->setMinimumWidth(90);
     choose_->setAutoDefault(false);
     const CloseButtons closing =
-        closeButtons(this, QStringLiteral("Start"), EnterKey::PressesNone, QStringLiteral("Close"));
+        closeButtons(this, QStringLiteral("Start"), EnterKey::PressesNone, QStringLiteral("Close"), Unsaved::Ignore);
     start_ = closing.ok;
     start_->setObjectName(QStringLiteral("GradBtn2"));
     close_ = closing.cancel;
@@ -136,9 +136,9 @@ void Tamentes::chooseFile()
 bool Tamentes::start()
 {
     Tdm& d = dm();
-    const QString file = file_->text().trimmed();
     // the dump holds every account's password hash and the whole collection
     if (!d.jogell(QStringLiteral("D"))) return false;
+    const QString file = file_->text().trimmed();
     if (file.isEmpty()) {
         d.uzenet(QStringLiteral("Choose the file of the backup first!"));
         return false;

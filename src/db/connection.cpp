@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -148,6 +149,7 @@ void Connection::close()
         conn_ = nullptr;
     }
     lost_ = inTransaction_ = aborted_ = false;
+    pending_ = pendingText_ = 0;
 }
 
 bool Connection::isOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -272,6 +274,36 @@ void Connection::drainCopyOut()
     });
 }
 
+void Connection::countWrites(const char* tag)
+{
+    const auto is = [tag](const char* word) {
+        const size_t n = std::strlen(word);
+        return std::strncmp(tag, word, n) == 0 && (tag[n] == ' ' || tag[n] == '\0');
+    };
+    if (is("INSERT") || is("UPDATE") || is("DELETE") || is("MERGE")) {
+        ++pendingText_;
+    } else if (is("COMMIT")) {
+        committed_ += pending_ + pendingText_;
+        pending_ = pendingText_ = 0;
+    } else if (is("ROLLBACK")) {
+        pending_ = pendingText_ = 0;
+    }
+}
+
+void Connection::settleWrites(bool failed)
+{
+    // a failed text took its uncommitted writes with it, and so did a lost session
+    const PGTransactionStatusType st = conn_ ? PQtransactionStatus(conn_) : PQTRANS_UNKNOWN;
+    if (failed || st == PQTRANS_UNKNOWN || st == PQTRANS_INERROR) {
+        pendingText_ = 0;
+        if (st != PQTRANS_INTRANS) pending_ = 0;
+        return;
+    }
+    if (st == PQTRANS_IDLE) committed_ += pending_ + pendingText_, pending_ = 0;
+    else pending_ += pendingText_;
+    pendingText_ = 0;
+}
+
 Connection::Results Connection::collect()
 {
     Results out;
@@ -280,6 +312,7 @@ Connection::Results Connection::collect()
         PGresult* r = PQgetResult(conn_);
         if (!r) break;
         const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) countWrites(PQcmdStatus(r));
         if (st == PGRES_TUPLES_OK) {
             out.rows = std::make_shared<PgStore>(r);  // takes the result
             continue;
@@ -323,6 +356,7 @@ Dataset Connection::exchange(const QString& text, bool wantRows, bool callerTran
     const std::unique_ptr<DbError>& error = results.error;
 
     if (PQstatus(conn_) != CONNECTION_OK) {
+        settleWrites(true);
         QString message = error ? error->message() : QString();
         const QString libpq = trimmedMessage(PQerrorMessage(conn_));
         if (!libpq.isEmpty() && !message.contains(libpq))
@@ -341,9 +375,11 @@ Dataset Connection::exchange(const QString& text, bool wantRows, bool callerTran
                 abortReason_ = QStringLiteral("a statement in it failed");
             }
         }
+        settleWrites(true);
         inTransaction_ = false;
         throw *error;
     }
+    settleWrites(false);
     inTransaction_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
     if (wantRows && !results.rows)
         return Dataset::fromRows({}, {});
@@ -371,6 +407,7 @@ Dataset Connection::run(const QString& sql, const Params& params, bool wantRows)
     } catch (const DbError& e) {
         if (e.connectionLost()) {
             inTransaction_ = false;
+            pending_ = pendingText_ = 0;
             if (callerTransaction) {
                 aborted_ = true;
                 abortReason_ = QStringLiteral("the connection to the server was lost");

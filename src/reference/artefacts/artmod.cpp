@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/msgbox.h"
+#include "core/unsaved.h"
 #include "core/wait/pwait_procf.h"
 #include "reference/artefacts/alt_art.h"
 #include "reference/artefacts/artsql.h"
@@ -313,6 +314,7 @@ bool Tartm::ment(bool close)
         accept();
     } else {
         betolt();  // the saved record, with its creator and its alternative names
+        core::markClean(this);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "core/dialogbuttons.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
+#include "core/unsaved.h"
 #include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"
 #include "reference/geology/geosql.h"
@@ -193,8 +194,10 @@ bool Tgeo_un_mod::ment(bool close)
     markSaved();
     if (close)
         accept();
-    else
+    else {
         betolt();  // the new unit with its creator, ready for its ages
+        core::markClean(this);
+    }
     return true;
 }
 

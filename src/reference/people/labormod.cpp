@@ -9,6 +9,7 @@
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
+#include "core/unsaved.h"
 #include "core/wait/pwait_procf.h"
 #include "core/wait/pwaitform.h"
 #include "db/sqltext.h"
@@ -295,10 +296,12 @@ void Tlaborm::save()
         dm.showError(err);
         return;
     }
-    if (existing)
+    if (existing) {
+        core::markClean(this);
         dm.uzenet(msg::recordSaved);  // stays open, so contact persons can follow
-    else
+    } else {
         accept();
+    }
 }
 
 void Tlaborm::addPerson()

@@ -263,6 +263,7 @@ QWidget* Tsamplem2::saveRefreshBar(QWidget* page, PageActions actions)
     h->setContentsMargins(0, 4, 0, 0);
     h->addStretch(1);
     auto shared = std::make_shared<PageActions>(std::move(actions));
+    if (shared->save) watched_.push_back({page, shared, core::ChangeWatch(page)});
     if (shared->save) {
         auto* b = new core::GradBtn(QStringLiteral("Save"), bar);
         b->setAutoDefault(false);
@@ -285,12 +286,17 @@ void Tsamplem2::runSave(const PageActions& a)
     if (!a.save) return;
     const bool may = a.saveRight ? a.saveRight() : core::dm().jogellnev(QStringLiteral("CD"), creatorUserName_);
     if (!may) return;
+    const long long before = core::dm().conn().writesCommitted();
     try {
         reference::WaitFor wait(a.saveWait);
         a.save();
     } catch (const db::DbError& e) {
         core::dm().showError(e);
     }
+    // the page's save reached the database: what it shows now is saved
+    if (core::dm().conn().writesCommitted() > before)
+        for (WatchedPage& w : watched_)
+            if (w.actions.get() == &a) w.watch.markClean();
 }
 
 void Tsamplem2::runRefresh(const PageActions& a)
@@ -299,6 +305,8 @@ void Tsamplem2::runRefresh(const PageActions& a)
     try {
         reference::WaitFor wait(a.refreshWait);
         a.refresh();
+        for (WatchedPage& w : watched_)
+            if (w.actions.get() == &a) w.watch.markClean();
         if (a.rereadLinks) {
             auto it = datasets_.find(QStringLiteral("litlinks"));
             if (it != datasets_.end() && it->second->isActive()) it->second->refresh();
@@ -381,6 +389,17 @@ void Tsamplem2::TreeView1Change()
 {
     if (!treeReady_ || !tree_->currentItem()) return;
     const TreeNode node = currentNode();
+    // what a node fills into a page is loaded, not typed
+    std::vector<WatchedPage*> clean;
+    for (WatchedPage& w : watched_)
+        if (!w.watch.isDirty()) clean.push_back(&w);
+    struct Reclean {
+        std::vector<WatchedPage*>& pages;
+        ~Reclean()
+        {
+            for (WatchedPage* w : pages) w->watch.markClean();
+        }
+    } reclean{clean};
     try {
         for (const Loaded& l : sections_)
             for (const NodeRoute& r : l.routes) {
@@ -432,8 +451,10 @@ bool Tsamplem2::adatleker()
         }
     } catch (const db::DbError& e) {
         dm.showError(e);
+        markPagesClean();
         return false;
     }
+    markPagesClean();
     return true;
 }
 
@@ -477,6 +498,7 @@ void Tsamplem2::startShowing()
     setCreated({}, {});
     for (Loaded& l : sections_) l.section->clearForNewSample();
     showPage(QStringLiteral("identification"));
+    markPagesClean();
 }
 
 }  // namespace samples
