@@ -78,10 +78,13 @@ TEST_F(SampleList, ColumnWidthsFollowTheGridWidthAndASearch)
                                                {1011, {50, 301, 120, 301, 110, 100}}}) {
             list->grid()->resize(k.gridWidth, 300);
             list->applyWidths();
-            EXPECT_EQ(widths(), k.widths) << k.gridWidth;
+            EXPECT_EQ(WindowTest::baseWidths(list->grid()), k.widths) << k.gridWidth;
+            // the ID and "Created on" widen to their content, out of the room the names leave
+            EXPECT_TRUE(testing_support::columnsFit(list->grid())) << k.gridWidth;
         }
         list->applySearchWidths();
-        EXPECT_EQ(widths(), std::vector<int>({50, 180, 120, 180, 120, 100}));
+        EXPECT_EQ(WindowTest::baseWidths(list->grid()), std::vector<int>({50, 180, 120, 180, 120, 100}));
+        EXPECT_TRUE(testing_support::columnsFit(list->grid()));
     });
 }
 

@@ -133,7 +133,6 @@ Tartm::Tartm(Talt_art* altDialog, QWidget* parent) : QDialog(parent), altDialog_
     altGrid_->setObjectName(QStringLiteral("altnames"));
     altGrid_->setQuery(&altNames_, {db::GridColumn{QStringLiteral("art_name"), QStringLiteral("Art name"), 200}});
     altGrid_->horizontalHeader()->hide();
-    altGrid_->horizontalHeader()->setStretchLastSection(true);
     addAlt_ = smallButton(QStringLiteral("+"), QStringLiteral("Add an alternative name"), this);
     deleteAlt_ = smallButton(QStringLiteral("-"), QStringLiteral("Delete the alternative name"), this);
     auto* altHead = new QHBoxLayout;

@@ -158,7 +158,6 @@ Tlaborm::Tlaborm(Tszemelym* personEditor, QWidget* parent) : QDialog(parent), pe
     // both titles bold; the last column takes the rest of the grid's width
     persons_->horizontalHeader()->setStyleSheet(persons_->horizontalHeader()->styleSheet() +
                                                 QStringLiteral(" QHeaderView::section { font-weight: bold; }"));
-    persons_->horizontalHeader()->setStretchLastSection(true);
     connect(persons_, &controls::DBGrid::titleClicked, this, &Tlaborm::sortPersons);
     connect(persons_, &controls::DBGrid::rowDoubleClicked, this, [this](int) { showPerson(); });
 

@@ -63,7 +63,6 @@ LitLinkPanel::LitLinkPanel(Tsamplem2& editor, int linkType, const QString& capti
     grid_->setObjectName(QStringLiteral("litGrid"));
     grid_->setAccessibleName(caption);
     grid_->setQuery(editor.dataset(litLinksDataset), {{QStringLiteral("mnemonic"), caption, 300}});
-    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setMinimumHeight(90);
 
     auto button = [this](const QString& text) {
