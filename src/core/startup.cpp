@@ -6,6 +6,7 @@
 #include "core/forms.h"
 #include "core/jelszomod.h"
 #include "core/loginform.h"
+#include "core/look.h"
 #include "core/uzenetm.h"
 #include "core/uzenetmod.h"
 #include "core/wait/pwait2f.h"
@@ -40,6 +41,7 @@ void Ttolto::paintEvent(QPaintEvent*)
 
 void createCoreForms()
 {
+    applyProgramLook();
     Forms::add(new Tuzi);
     Forms::add(new Tjelszom);
     Forms::add(new Tuzenetm);
