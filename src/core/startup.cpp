@@ -23,7 +23,7 @@ namespace core {
 Ttolto::Ttolto(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Ttolto"));
-    setFixedSize(480, 280);
+    setFixedSize(artwork::splashSize());
 }
 
 void Ttolto::showCentered()
