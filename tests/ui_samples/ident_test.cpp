@@ -228,7 +228,7 @@ TEST_F(Ident, TheFirstSaveTurnsTheEditorToTheNewSample)
 {
     editor->setSampleCaption("Some earlier sample");
     inEditor({}, [&] {
-        EXPECT_EQ(editor->windowTitle(), "Samples(Edit)  ");
+        EXPECT_EQ(editor->windowTitle(), "Samples(Edit)  New sample");
         EXPECT_EQ(editor->tree()->topLevelItemCount(), 0);
         ident()->nameBox()->setText("Firstling");
         ident()->dateCheck()->setChecked(true);

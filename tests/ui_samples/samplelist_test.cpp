@@ -177,7 +177,7 @@ TEST_F(SampleList, ShowEditOnAnEmptyListOpensANewSample)
     inList([&] {
         user->modal.on("Tsamplem2", [&](QDialog* d) {
             EXPECT_TRUE(editor->isNewSample());
-            EXPECT_EQ(d->windowTitle(), "Samples(Edit)  ");
+            EXPECT_EQ(d->windowTitle(), "Samples(Edit)  New sample");
             EXPECT_EQ(editor->currentPageName(), "identification");
             EXPECT_EQ(editor->tree()->topLevelItemCount(), 0);
             d->reject();

@@ -21,6 +21,7 @@
 class QLineEdit;
 class QMenu;
 class QAction;
+class QSplitter;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -136,11 +137,14 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void startShowing();
     void addNodes(const db::Dataset& measurements, const db::Dataset& analyses);
+    // widens the tree's side of the splitter to its longest caption
+    void fitTreeWidth();
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, int code, int id, const QString& caption, int image);
     void showPopup(const QPoint& pos);
     QString pageCaption(const QString& page) const;
@@ -157,6 +161,7 @@ private:
     bool treeReady_ = false;
 
     QTreeWidget* tree_;
+    QSplitter* split_;
     QStackedWidget* pages_;
     QLineEdit* createdBy_;
     QLineEdit* createdDate_;
