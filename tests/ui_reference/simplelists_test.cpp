@@ -295,6 +295,10 @@ TEST_P(SimpleList, DeleteRefusesAReferencedRowAndRemovesAFreeOne)
         EXPECT_EQ(shown(w, d().key), QStringList{keys[0]});
     });
     EXPECT_EQ(user->prompter.questions(), (QStringList{msg::confirmDelete, msg::confirmDelete}));
+    for (const testing_support::Prompt& p : user->prompter.shown())  // Enter alone never deletes
+        if (p.question) {
+            EXPECT_EQ(p.preset, core::Answer::No);
+        }
     EXPECT_EQ(user->prompter.notices(), QStringList{msg::recordLinked});
     EXPECT_EQ(stored(keys[0]), "Alpha");
     EXPECT_EQ(count(), 1);

@@ -99,6 +99,7 @@ TEST_F(SampleList, DeleteRemovesTheSampleFromTwelveTablesAndRereadsTheList)
         user->prompter.answer(true);
         QStringList sent = statementsDuring([&] { press(list, "Delete"); });
         EXPECT_EQ(user->prompter.questions(), QStringList({msg::confirmDelete}));
+        EXPECT_EQ(user->prompter.lastPreset(), core::Answer::No) << "Enter alone never deletes a sample";
         ASSERT_FALSE(sent.isEmpty());
         EXPECT_TRUE(sent.first().startsWith("begin;delete from met_elem where sample_id=" + gone + "; delete from alk_met"));
         EXPECT_EQ(shown("sample_id"), QStringList({kept}));
