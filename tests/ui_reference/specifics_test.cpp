@@ -420,3 +420,20 @@ TEST_F(Specific, EscapeCancelsAndEnterInTheNameFieldSaves)
     when<RefList>(QStringLiteral("Tfabrict"), [&](RefList* w) { key(w->grid(), Qt::Key_Escape); });
     EXPECT_EQ(dm->fabrictorzs("12"), "12");
 }
+
+TEST_F(Specific, NamesWithAccentsSortAsReadersExpectOnTheServerAndByTheTitle)
+{
+    // stored in an order that is neither alphabet's, so each sort has to do the work
+    const QStringList stored = {"Zala", "Ödönföld", "Novák", "Ózd", "Mount", "Csaba", "Ábrahám", "Németh", "Orosháza", "Mátra", "Cukor", "Abony", "oszlop"};
+    // a and á are one letter, as are o and ó, e and é; ö comes after them; cs after c
+    const QStringList reader = {"Abony", "Ábrahám", "Cukor", "Csaba", "Mátra", "Mount", "Németh", "Novák", "Orosháza", "oszlop", "Ózd", "Ödönföld", "Zala"};
+    clear(QStringLiteral("orszagt"));
+    for (const QString& n : stored) seed(QStringLiteral("insert into orszagt (orszag_nev) values (%1) returning orszag_kod"), n);
+    browse(QStringLiteral("Torszagt"), [&](RefList* w) {
+        EXPECT_EQ(shown(w, "orszag_nev"), reader) << "the server's order";
+        clickTitle(w, "orszag_kod");
+        EXPECT_EQ(shown(w, "orszag_nev"), stored);
+        clickTitle(w, "orszag_nev");
+        EXPECT_EQ(shown(w, "orszag_nev"), reader) << "the title sort's order";
+    });
+}
