@@ -2,21 +2,25 @@
 // on a real screen.
 //
 //   bench_samples_demo DBNAME list [--filter]
-//   bench_samples_demo DBNAME edit SAMPLE_ID [NODE_CODE]
+//   bench_samples_demo DBNAME edit SAMPLE_ID [NODE_CODE[:ID]] [--meresm]
 //   bench_samples_demo DBNAME new
 //
 // The server comes from PGHOST/PGPORT; the program's own account logs in as the
 // user admin. --filter opens the side bar's search panel; NODE_CODE selects a
-// node of the editor's tree (2: "Description").
+// node of the editor's tree (2: "Description"; 3320:600002 a measurement);
+// --meresm then opens the measurement dialog on it ("Edit measure", or "New
+// measure" on a type node).
 
 #include "session.h"
 
 #include "core/datam.h"
 #include "core/startup.h"
 #include "reference/forms_reference.h"
+#include "samples/editor/meres_types.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/forms_samples.h"
 #include "samples/list/samplet2_form.h"
+#include "samples/sections/measurements/meres_section.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -49,8 +53,19 @@ int main(int argc, char** argv)
         editor->setSampleId(a[2] == QLatin1String("edit") ? a.value(3) : QString());
         editor->resize(1180, 800);
         editor->show();
-        const int node = a.value(4).toInt();
-        if (node > 0) QTimer::singleShot(300, editor, [editor, node] { editor->selectNode(node); });
+        const QStringList node = a.value(4).split(QLatin1Char(':'));
+        const bool dialog = a.contains(QStringLiteral("--meresm"));
+        if (node.value(0).toInt() > 0)
+            QTimer::singleShot(300, editor, [editor, node, dialog] {
+                editor->selectNode(node.value(0).toInt(), node.value(1).toInt());
+                samples::MeasurementSection* m = samples::measurementSection(*editor);
+                if (dialog && m) QTimer::singleShot(200, editor, [editor, m] {
+                    if (samples::isMeasurementNode(editor->currentNode().code))
+                        m->editMeasure();
+                    else
+                        m->newMeasure();
+                });
+            });
     }
     return app.exec();
 }

@@ -190,20 +190,24 @@ insert into art_nev (art_name,art_id) values
 ('Find no. 136',400037),
 ('Find no. 139',400040);
 insert into litt (lit_id,fajta,title,authors,editors,mnemonic,keywords,abstract,journal,jb_id,volume,band,page,year,cim_k,publisher,placeofp,year_k,web,doi,url,letre_user,letre_dat) values
-(500001,1,'Stone raw materials of the Carpathian Basin','Szabó, B.; Molnár, Zs.','','BOOK1','raw materials; petrography','Demo monograph.',null,null,'','','','','','Demo Press','Budapest','2006','','','',1,'2023-05-01 10:00:00'),
-(500002,1,'A field guide to the Transdanubian Range','Szabó, B.; Molnár, Zs.','','BOOK2','raw materials; petrography','Demo monograph.',null,null,'','','','','','Demo Press','Budapest','2007','','','',1,'2023-05-01 10:00:00'),
-(500003,1,'Petrography of archaeological lithics','Szabó, B.; Molnár, Zs.','','BOOK3','raw materials; petrography','Demo monograph.',null,null,'','','','','','Demo Press','Budapest','2008','','','',1,'2023-05-01 10:00:00'),
-(500004,2,'Provenance of Neolithic radiolarite tools from the Bakony','Kovács, A.; Horváth, G.','','ART4','provenance','Demo article.','Archaeometry',(select journal_id from journalt where journal_name='Archaeometry'),'40','1','100-112','2010','','','',null,'','10.0000/demo.500004','',2,'2023-05-02 10:00:00'),
-(500005,2,'Obsidian sources of the Tokaj Mountains revisited','Kovács, A.; Horváth, G.','','ART5','provenance','Demo article.','Journal of Archaeological Science',(select journal_id from journalt where journal_name='Journal of Archaeological Science'),'41','2','113-125','2011','','','',null,'','10.0000/demo.500005','',2,'2023-05-02 10:00:00'),
-(500006,2,'Stable isotopes of Mediterranean marbles','Kovács, A.; Horváth, G.','','ART6','provenance','Demo article.','Central European Geology',(select journal_id from journalt where journal_name='Central European Geology'),'42','3','126-138','2012','','','',null,'','10.0000/demo.500006','',2,'2023-05-02 10:00:00'),
-(500007,2,'ESR characterisation of white marbles','Kovács, A.; Horváth, G.','','ART7','provenance','Demo article.','Periodico di Mineralogia',(select journal_id from journalt where journal_name='Periodico di Mineralogia'),'43','4','139-151','2013','','','',null,'','10.0000/demo.500007','',2,'2023-05-02 10:00:00'),
-(500008,2,'Grain-size analysis of Roman millstones','Kovács, A.; Horváth, G.','','ART8','provenance','Demo article.','Archaeometry',(select journal_id from journalt where journal_name='Archaeometry'),'44','1','152-164','2014','','','',null,'','10.0000/demo.500008','',2,'2023-05-02 10:00:00'),
-(500009,2,'Jadeitite axes in Central Europe','Kovács, A.; Horváth, G.','','ART9','provenance','Demo article.','Journal of Archaeological Science',(select journal_id from journalt where journal_name='Journal of Archaeological Science'),'45','2','165-177','2015','','','',null,'','10.0000/demo.500009','',2,'2023-05-02 10:00:00'),
-(500010,2,'Chemical fingerprinting of Carpathian obsidian','Kovács, A.; Horváth, G.','','ART10','provenance','Demo article.','Central European Geology',(select journal_id from journalt where journal_name='Central European Geology'),'46','3','178-190','2016','','','',null,'','10.0000/demo.500010','',2,'2023-05-02 10:00:00'),
-(500011,4,'Radiolarite mining at Szentgál','Tóth, K.','Szabó, B.','CH11','','',null,500001,'','','20-45',null,'','','',null,'','','',2,'2023-05-03 10:00:00'),
-(500012,4,'Basalt of the Balaton Uplands','Tóth, K.','Szabó, B.','CH12','','',null,500002,'','','50-75',null,'','','',null,'','','',2,'2023-05-03 10:00:00'),
-(500013,3,'Excavation report, Tata 2019','Balogh, T.','','REP13','','',null,null,'','',' ',null,'','','',null,'Unpublished report kept in the museum archive.','','https://example.org/report/500013',1,'2023-05-04 10:00:00'),
-(500014,3,'Laboratory report on obsidian pXRF measurements','Balogh, T.','','REP14','','',null,null,'','',' ',null,'','','',null,'Unpublished report kept in the museum archive.','','https://example.org/report/500014',1,'2023-05-04 10:00:00');
+(500001,1,'Stone raw materials of the Carpathian Basin: a petrographic atlas','Szabó, B.; Molnár, Zs.','','Szabó & Molnár 2006','raw materials; petrography; lithotheca; Carpathian Basin','An atlas of the siliceous, volcanic and metamorphic raw materials used for chipped and polished stone tools in the Carpathian Basin, with macroscopic and thin-section photographs of every source.',null,null,'','','412',null,'Lithotheca Monographs 3','Pannon Academic Press','Budapest','2006','','','',1,'2023-05-01 10:00:00'),
+(500002,1,'A field guide to the Transdanubian Range','Balogh, T.; Farkas, J.','','Balogh & Farkas 2009','field guide; Jurassic; radiolarite; Bakony','Twenty-four excursion stops in the Bakony, Vértes and Gerecse, from Triassic platform carbonates to the Jurassic radiolarite of the prehistoric mines.',null,null,'','','188',null,'Regional Field Guides 12','Hungarian Geological Survey','Budapest','2009','','','',1,'2023-05-01 10:05:00'),
+(500003,1,'Lithic raw materials in prehistoric Europe','','Weber, M.; Rossi, G.','Weber & Rossi (eds.) 2014','lithic provenance; exchange networks; Neolithic','Nineteen contributions on the sourcing of flint, radiolarite, obsidian and greenstone across Europe.',null,null,'','','356',null,'Studies in Archaeometry 8','Danube University Press','Vienna','2014','','','',1,'2023-05-01 10:10:00'),
+(500004,2,'Provenance of Neolithic radiolarite tools from the Bakony','Kovács, A.; Horváth, G.; Tóth, K.','','Kovács et al. 2010','radiolarite; provenance; Neolithic; pXRF','Chipped stone tools from four Neolithic settlements were compared with radiolarite from the Szentgál and Hárskút mines by petrography and trace elements; most tools come from Szentgál.','Archaeometry',(select journal_id from journalt where journal_name='Archaeometry'),'52','3','412-431','2010','','','',null,'','10.5555/demo.2010.004','',2,'2023-05-02 10:00:00'),
+(500005,2,'Obsidian sources of the Tokaj Mountains revisited','Kiss, D.; Kovács, A.','','Kiss & Kovács 2011','obsidian; Carpathian 1; PGAA','Prompt-gamma activation analysis separates the Carpathian 1a and 1b obsidian sources and assigns 212 artefacts.','Journal of Archaeological Science',(select journal_id from journalt where journal_name='Journal of Archaeological Science'),'38','7','1562-1574','2011','','','',null,'','10.5555/demo.2011.005','',2,'2023-05-02 10:00:00'),
+(500006,2,'Stable isotopes of Mediterranean marbles: a reference database','Horváth, G.; Papadopoulos, N.; Weber, M.','','Horváth et al. 2012','marble; δ13C; δ18O; provenance','Carbon and oxygen isotope ratios of 640 quarry samples from nine classical marble districts.','Central European Geology',(select journal_id from journalt where journal_name='Central European Geology'),'55','2','143-167','2012','','','',null,'','10.5555/demo.2012.006','',2,'2023-05-02 10:00:00'),
+(500007,2,'ESR characterisation of white marbles','Rossi, G.; Horváth, G.','','Rossi & Horváth 2013','ESR; Mn2+; marble; provenance','The Mn2+ signal of calcite and dolomite adds a third dimension to isotopic marble provenance.','Periodico di Mineralogia',(select journal_id from journalt where journal_name='Periodico di Mineralogia'),'82','1','91-108','2013','','','',null,'','10.5555/demo.2013.007','',2,'2023-05-02 10:00:00'),
+(500008,2,'Grain-size analysis of Roman millstones from Pannonia','Smith, H.; Balogh, T.','','Smith & Balogh 2014','millstones; basalt; image analysis; Roman','Image analysis of thin sections relates vesicular basalt millstones to the quarries of the Balaton Uplands.','Archaeometry',(select journal_id from journalt where journal_name='Archaeometry'),'56','4','561-580','2014','','','',null,'','10.5555/demo.2014.008','',2,'2023-05-02 10:00:00'),
+(500009,2,'Jadeitite axes in Central Europe','Novák, J.; Weber, M.','','Novák & Weber 2015','jadeitite; polished axes; Raman','Non-destructive Raman and XRF analysis of 48 polished axes identifies Alpine jadeitite and eclogite.','Journal of Archaeological Science',(select journal_id from journalt where journal_name='Journal of Archaeological Science'),'61','9','212-226','2015','','','',null,'','10.5555/demo.2015.009','',2,'2023-05-02 10:00:00'),
+(500010,2,'Chemical fingerprinting of Carpathian obsidian','Kiss, D.; Farkas, J.; Kovács, A.','','Kiss et al. 2016','obsidian; LA-ICP-MS; trace elements','LA-ICP-MS trace elements of obsidian from Tokaj and the Slanské vrchy resolve sub-sources within 2 km.','Central European Geology',(select journal_id from journalt where journal_name='Central European Geology'),'59','1','23-45','2016','','','',null,'','10.5555/demo.2016.010','',2,'2023-05-02 10:00:00'),
+(500011,4,'Radiolarite mining at Szentgál','Tóth, K.','Weber, M.; Rossi, G.','Tóth 2014','radiolarite; mining; Szentgál','Shafts, galleries and the working debris of the prehistoric radiolarite mines.',null,500003,'','','57-84',null,'','','',null,'','','',2,'2023-05-03 10:00:00'),
+(500012,4,'Basalt of the Balaton Uplands as a quern stone','Balogh, T.','Weber, M.; Rossi, G.','Balogh 2014','basalt; querns; Balaton Uplands','',null,500003,'','','201-219',null,'','','',null,'','','',2,'2023-05-03 10:00:00'),
+(500013,3,'Excavation report, Tata 2019','Balogh, T.','','Balogh 2019 (report)','','',null,null,'','',' ',null,'','','',null,'Unpublished excavation report, 64 pages with 12 plates; kept in the archive of the museum, inv. no. A-2019/7.','','https://example.org/reports/tata-2019',1,'2023-05-04 10:00:00'),
+(500014,3,'Laboratory report on obsidian pXRF measurements','Kiss, D.','','Kiss 2021 (report)','','',null,null,'','',' ',null,'','','',null,'Internal laboratory report, 2021; calibration against the Carpathian obsidian reference set.','','https://example.org/reports/pxrf-2021',1,'2023-05-04 10:00:00'),
+(500015,4,'Obsidian exchange across the Carpathian Basin','Kovács, A.','Weber, M.; Rossi, G.','Kovács 2014','obsidian; exchange; Neolithic','Distance-decay of Carpathian obsidian in Neolithic assemblages.',null,500003,'','','121-146',null,'','','',null,'','','',2,'2023-05-05 09:00:00'),
+(500016,4,'Jurassic radiolarite of the Bakony','Farkas, J.','','Farkas 2009','radiolarite; Jurassic; stratigraphy','',null,500002,'','','44-61',null,'','','',null,'','','',2,'2023-05-05 09:10:00'),
+(500017,2,'Marble provenance of Roman sarcophagi from Aquincum','Varga, E.; Horváth, G.','','Varga & Horváth 2018','marble; Aquincum; sarcophagi','Isotopes, cathodoluminescence and maximum grain size assign 23 sarcophagi to Prokonnesos and Gummern.','Archaeological and Anthropological Sciences',(select journal_id from journalt where journal_name='Archaeological and Anthropological Sciences'),'10','6','1391-1407','2018','','','',null,'','10.5555/demo.2018.101','',2,'2023-05-02 10:00:00'),
+(500018,2,'Cathodoluminescence of Alpine and Aegean marbles','Huber, W.; Rossi, G.','','Huber & Rossi 2020','cathodoluminescence; marble; provenance','Colour and intensity of CL separate the fine-grained Alpine marbles from the Aegean ones.','Lithos',(select journal_id from journalt where journal_name='Lithos'),'356','','105-118','2020','','','',null,'','10.5555/demo.2020.102','',2,'2023-05-02 10:00:00');
 create temporary table demo_pic (n integer primary key, kep bytea) on commit drop;
 insert into demo_pic values
 (0,'\xffd8ffe000104a46494600010100000100010000ffdb004300080606070605080707070909080a0c140d0c0b0b0c1912130f141d1a1f1e1d1a1c1c20242e2720222c231c1c2837292c30313434341f27393d38323c2e333432ffdb0043010909090c0b0c180d0d1832211c213232323232323232323232323232323232323232323232323232323232323232323232323232323232323232323232323232ffc000110800b400f003012200021101031101ffc4001a000002030101000000000000000000000003040002050106ffc4002710000202020202030100020301000000000102001103211231044113225161327114428191ffc400190100030101010000000000000000000000020304050100ffc40026110002030101010002030002030100000000010203112131120441132251326114425271ffda000c03010002110311003f00f7be578fc4da899f901bdcf419708643466565c3f62267fe2fe435c3d5dbf5c62808086a2a49e4637931f0d5c5dd37ca6bd5726b466b45d0735fb425045a10789c11538f9008e8c93014b780f265e2684ab3061770591aeee0b1d9722e35473a1a9c730d2c2cac9538d8796c40615656d98ee32137269c7ff907529695c2a54ea38082b47b834753ea0ddeda4d3ad4bd47a494827d41b13872a8e8ee2b972d746287c93ce473a1e0faaa358e42c34670355df711c7e4a9f7185c818dd88af97981fca5c1dc49cfa866c4c562b83c9e2f5534d32071239a945ffd08b6adf0cf38b4498b9521ebd4d628ac48ea55bc115c86e0fd24fa2e314bd12c6bc4d88fe073506b828d56a318709e5fc9d7545f429ad41b1e40daa932e1569387c66c084e4197726b296bb1209c24b70432e035a94c7c946e36cd5704c3b220424e3c9035fdf8c55d49b23b820e56efb8cbb855262b933061d477d3d2984a515c2cd9ed62ade49b2274b860445b2ad8d772cfc7fecf03859a7a4a70a7f22991093644d1c6e0ad183ce8bc49127534ba88beda7c31b2e204c57220ae31eceadba89f03764cd1fc7b357a5b5cdb5ac5789432a7ec771e6c6196fdc4f221e5a9a14dc827eea019d7e9aee2e8c41dc6c8e468c19c5572cfe5f9479a781f130223228af732f1b9e44751cc4f636625cb5f053963c61c357460db371bb832fc4ee072655ea71746ad7d4159d585dc5597b22519bdca9cdae339fc7a12b250f0a3395318c19df96fa896426e39e2b06a5222275fcad1aadd5d1ec7e55b09abe1e72ddcca5f1831e4b343c5052436fcb40c9f0d454393a8de0d29568a60ca56301c03723956a5c07ed7831f0291aee5c62e0a2057216e8c613273d180a324ba77d28ca3892627910a9b53a8de7be342266c7663136978271302e5ab637177ce50d5461cd9bf716cbb53fb1528297428a4f9807364b424189f284caff520c5838f7052e70f284b02804ec41b871eb50a994012e5d5d23689e4ba22c938bf0d45c855b6611f258b93e00e790328e8403392845f749dff00604e432d7b8a7001883186520ca3afb870928f8cf46728f18be5b50788d44f2073d08f923a82254688dca6b9e15c2c4e226a806d86e0dc771cc852b514e40b9bea5d0b1b4322dc90a014e4c2637e24dc2e4c5ab117269aa1c67a7a71524146406c130591019c24033ab917a31f0130b2559c44b5dc5338f88920c7ac76227e4e3e7739af47c66a4f45d735f71bf1dc82267321510f818a91b9e9635d39249f86ff008f91ac0f53431b50fecc5f1f31d0134f11f6666d95fec05662e9a581f90dc686c54470641623608bb064bb8cea5f5e07c4c46a195e2cac2fbdc32ebdc094bbc18e5ce177cc1968f707f520f29c7e2a605f2aaa9b85fad425aff0e6500ff888074b1b97c59859f6275d928c0716f82fedc199f9b0ad13166c038d88eb32981783f0d2c617fe4b5e091346bd41a39190ef508f8cd92228eccada9c8ef80cec8be9eafc7cdba8d7d5cd4c6c39c13a31cc79e8f701e78c09c71b0f97c7df717c98bea446d72064d98b647ab03624f293dc449d6f1883d20362299b3a81d47330b04c49f183d895512c7d2ca2bff049f31264c6391b30c71a335094af8deab5362bb13895c2497f50bc790826f1cf2e4630a41021327d9602b7e59d5c466e4410234d1c75e477a8038aacca21726731674af2146a02c9720884650a2c196c4558efb8f6f63c19082624ebbea595390aaa8ce6401ad6455d496529780cea69ec4a637f8c811dc7e59044cdca851b908cf8e55d3fb13adae93c961b18b3f22088fe3cdf5b98781f89df534fc7cca17714e3bc684c2d69e0dfcdefdc671e6b5d988b536c19419590ea07c7f85b5659ff00e9a872721b102f4c2a03fe402bb304de42dd5c150968cfe26ba17884068c0fca4922739d7b953fa0424b38c5ceadfec75082c6e772800120c5dc91b062ed99aeb71aabd23b209ae1dc9978c4331b24886caac47ec589f460a824c5a5fd7707f166e263de3e605b67531be4f461f1e5e22ee4f655b134a55e1ba73051a329f2d6fb887ca5c020cb7c94bb99bfc6d3c6453a75ea1c2798b8ae50d28b9c81a9d397e4040ee33e7e7a042c75bc624da7350a0721476655d38ecfb9319d4ae36b5e157d2978138301721ca00df73ac58a6a2cea483fb3b1b5b63ebf9f0991eecc5ce6f4674071a83c98c93625319f7429457e8b1018112d8b0812880af6230a7f254ace61c849a405c531dc1b13c750ae2da738d299c9c9c7a1b968a7c8c4d11a8c620bc6d60bea4c3620075d4173deb47275c6483abfa8e62fb01b99cc28d8318c390810527ea33edfc792ea3455883461090044067a7d98ca640ebdee0a4f780572f9675efd0822181b235190c0ad7b95b047131f5ae74d6aef8a58ce63d88508c47f25114131b42a4508a9b5bc3d6cbfc33f2af16f700dc483fb353305bd899b9d5549a3014b58b8414bd42e4fab8a67521ae16cdcab3f33c488d5e92df5a83e16750c35dca20374d0e141340d984f8bff00b39a947a59d6f01e362ba061065bd34a94a6a91d285c9ec8c1fa2fe0e9cc165d3259b10217ebb138030dc966a2bc25b2ae68c905ff00d415143625932955dce06b37ea2b45478597213a9d700994c84572068caa6515f68d8a4d68e849a7c2ca809352df11236209b2143f5907924e8984b7f45329361461b060590ab59ea1466fa4164c86a5157d7ece57d788064041b1d4ee36e5a826ca4137d4be2cab7fd94bfac1ce2d1dcb802ec0945017fd46ac3037b8b65420e86a2a337bf2cf3974b689b10c3fc228a0aeee1067b351b1ef8266b5703712770c9605c07c8105c27ca0ad83189333e7169ea1ac6493dc6027236267e3cdc4d1318c7e4d13b8c8c64fc1729cc69578dc2633fb03f382a24e75d44caa97e8aebb9b5d2de437b0666677631f2391b3039310374207f194d739699a09f53ac83fc8770af42c540b3106a1ff0013c289a567fc9131e4a6b31d46266462c9e8cd1c19388dee4b924cece2b783470922e5971f2147b955f23d43e1652db81645b889d79d177c55024163350e2568bb78e013524924912593ee0a20b34675d0ae80d43fc201b966524752595b8fa4b26db339c3335752a071344c2e4522c889e572371b5cf4f47e948659c1a103916b60ee2af9c8d8807f3080669515eae1a30eac63c7c9e3f5813e4124ee679ca5b7728998f23734a9a578c7555e4b479f35e8c884dd83154625ff0091cc7551f3a54625563690ee376e13bcec5983c2f5f530bc015d4cd9d6d3d21725f58c03b50d0d41283ca383102bb138318a37195cd687a922a54f1ee0d5cdd4306e360ec411500923dc7c7a23e62f8cb23ef70f8dc16a8a7425f13ef5dc6c35338e9e1a01aba86e61d7b89e3c83fec65cb91b1d4a238f87a152c18f9481088c193fb1224f1b12fe3bb7b8ab6092e0c50611f102d63b816f1c3591192c01a950c0b7e4994ff48ebfa8be9e7f1ff63fe3ba9144cc8c59f744d88e62605c6e84ca9b927a3ad5dd89a5cc740ffec670b57b99c07e187c79ab57b8c57292c6224db46a2e5b30a402a4dc4132afb8c07e4ba325b92ce19f6b69943938b54eb382a77059483d77005c8dc91d7f5e1d83fd9c67284eac7ec4b2eec88c9c9d868a65041b1d4742a29864a42ac3b1167c0c5ac4775cf721231b1d68cd2aa5f3e17574a428b8b8a91507f0ddd46db326c4ba2a95b1346a96f45c938b1344286cc693edd4ae5c678d883c594a0a2372c7fda23eb9f30d00bca8830aaccb43d4530e6041bee328fc85cccb5e3c06518c9e8f00ad8bb8b3b71facb63c83af52650a45c8dec1ff00d0892ce0be4d0b100321264776bee4e4846e32bb9a7d017574ae47a20cba7e8956e0c00975facb616e9ddcf0e3642488c63cd4b47700b46d8cabb5752faa49a3d16cd1c6eac2ae170af1699387c8e2db9a7e3e75700fb8c94747c3a1b2a37f9083e7aa22a35f28afe40e40ae0d0889410df9525f2cf0f8f232b0a3a9a38b2b1994ac3551cc396b57327e13415918bea668ae66b1bd4731ecf207732d5cf2fe47b0b85f724ba1f3d88a75ead43b6795c27ce554ca2baf0b306ee08d48e4e5bd22ba82df39bbf50dc95b60c585709c5c813509c3f7124eae8c15522fdc5da98d48329626a55d09b31b183cc63ea69f7f6559141dc0bba93465a985d98b641f68caa2f70d2aacfa0195073b0752c99785007529994feca210451ee6954f9a8ece2a5dd1d19f90a32ac97b0270280a0c3a1b1fc953b72225c57fea731280362193bfaf52bc18e84e8c6d8c9324b6491e857290cad5496c3bea0b1e5fd9d77b157b93396a1dfc4dac29954308ab68542b39117c97b33cf12152a9a22bf16a3d4606642b57102f77fc951937a9dae58c4c9fc8e9621ac7538cd7b8257e43fb080865d4d2a2d3b06bd470004ea37843235eea2e98c9371b47a1c4cb54f7c2caf33507ff0093ea1b0e6e5fee28f8c76213152efdc17e06da7d3c8a50d09dff001360cadf1f52ca7dfa99f5c14586a110e8ed637a8f637eb73391803461ce40068cf5b5297825c1c7a8d74cc42513207e5ef512c1979af12630178ad19992a2517d4227de318422aae47200d1dc5d0d7f6599e85ce42b7a04a8fa5a889908247b875cc0698c43e61cff00b3bcf9195babebc23b2a7143b9288d40314e9a2a7ca656a33acff2aeb460baa507a2eb9ca0fa533a58fa9834e3c7fb2e31b0ecc1b1556a94ea6b8682b938841968811ac26c199e082f5ee378df87f679a78753eea34bc76146e7721177ea2f85ee119091a3219b7f5d1d19a4f85188e2481b8bb3b8170e01ea74a065312ca233628b9391d9962c0ebd487c720dac830930b5497439b4df502c98e81a891fabcd3c8a426e22f86cddced72cf496708e915ff0c3e27d6e00636404d4e0e7c87e4ba0d61028b8bd5e1a589c8f7a850df688ae4204323861dee515cd0c4dc7ba34d90f60ea53e7a162518fa300dec4d082fa4510b3fd12c9e36b510ccaf88ff26bab12b46073e03906c4cfa57e98eae79c666ae4046e12cb0d5d4abe1e27421b1e97a94a8a7e0fcd45fc7c8c0ffa9a2996c6cccf15d5542e37a1463bf86338f50974fd1a0b9541fe4b39b163711e7bd1d43a650168c95fe1a4f50b5170f115720ec8a328320533b91c6c88bb3963a8d5f8bf3d0956ac58c364e2ddea4462a3504c0b2d4ae37ab53dc0953fe087f8bab06db20ab8bb53319cbbd4bae260b662ff008e29134a8956c5c82af7518c2e7a3380de889ce257a9d70fb5875378358f2f13194cd67b99ea4836443a125ac49adfc76d075cbf6685ab7a9021f5061e9373a990dddc82cadfe8ae33f97ac2f0fd153bf157a9c0f6771bc759001236da652dab23a84dc2ff00891ffb13cd806cacd77c009a2203278ff5d428db0649231cdae8c1b3d1ea31994ab9060ca291b95553d26973d07f50bdc9898ab57625be31ea445e2657169ae00f43b65d6e715c31ea72838806e589a5bf8d6bf184be708498c2ef11b9249e87832af05be3524d894e0a0f524918bd34e25720006a08b1a92497d1ff0011abd44563fb0c8c4adc924a12426f3b7b96005c924ea5c02bf03301f1f51423ed2492498f807e22818d27524933a5e09bd2c00e0026591415dc924087a64dbe840a08aa917464923df8c14189fa419246c4924cbb8a23e0c6224811cc0c43892499b67a36b635949a8026c492483f67a4219941c862790513249346af10535fd0e2ce7ec924be9f4825e9649cca030dc924747d3a7fffd9'),
@@ -1701,7 +1705,146 @@ insert into meresek (meres_id,id,tipus,met_id,labor_kod,datum,mit_mer,meres_nev)
 (601163,100320,331,(select met_id from meres_modszer where met_nev='Hand lens (10x)'),7,'2023-03-15',2,''),
 (601164,100320,332,(select met_id from meres_modszer where met_nev='Polarizing microscope, thin section'),8,'2023-04-15',5,'Weathering rind'),
 (601165,100320,335,(select met_id from meres_modszer where met_nev='Optical (cold-cathode) CL'),3,'2023-07-15',5,'Weathering rind'),
-(601166,100320,341,(select met_id from meres_modszer where met_nev='Dual-inlet IRMS'),7,'2023-01-15',1,'');
+(601166,100320,341,(select met_id from meres_modszer where met_nev='Dual-inlet IRMS'),7,'2023-01-15',1,''),
+(690001,100001,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',2,''),
+(690002,100001,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',2,''),
+(690003,100004,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',1,''),
+(690004,100007,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',4,''),
+(690005,100010,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',2,''),
+(690006,100011,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',2,''),
+(690007,100013,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',1,''),
+(690008,100016,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',4,''),
+(690009,100019,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',2,''),
+(690010,100021,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-09-20',2,''),
+(690011,100022,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2022-10-20',1,''),
+(690012,100025,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2021-01-20',4,''),
+(690013,100028,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2024-04-20',2,''),
+(690014,100031,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2023-07-20',1,''),
+(690015,100031,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-07-20',1,''),
+(690016,100034,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2022-10-20',4,''),
+(690017,100037,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2021-01-20',2,''),
+(690018,100040,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2024-04-20',1,''),
+(690019,100041,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-05-20',1,''),
+(690020,100043,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2023-07-20',4,''),
+(690021,100046,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2022-10-20',2,''),
+(690022,100049,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2021-01-20',1,''),
+(690023,100051,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-03-20',1,''),
+(690024,100052,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2024-04-20',4,''),
+(690025,100055,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2023-07-20',2,''),
+(690026,100058,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2022-10-20',1,''),
+(690027,100061,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',4,''),
+(690028,100061,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',4,''),
+(690029,100064,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',2,''),
+(690030,100067,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',1,''),
+(690031,100070,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',4,''),
+(690032,100071,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',4,''),
+(690033,100073,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',2,''),
+(690034,100076,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',1,''),
+(690035,100079,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',4,''),
+(690036,100081,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-09-20',4,''),
+(690037,100082,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2022-10-20',2,''),
+(690038,100085,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2021-01-20',1,''),
+(690039,100088,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2024-04-20',4,''),
+(690040,100091,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2023-07-20',2,''),
+(690041,100091,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-07-20',2,''),
+(690042,100094,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2022-10-20',1,''),
+(690043,100097,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2021-01-20',4,''),
+(690044,100100,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2024-04-20',2,''),
+(690045,100101,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-05-20',2,''),
+(690046,100103,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2023-07-20',1,''),
+(690047,100106,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2022-10-20',4,''),
+(690048,100109,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2021-01-20',2,''),
+(690049,100111,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-03-20',2,''),
+(690050,100112,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2024-04-20',1,''),
+(690051,100115,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2023-07-20',4,''),
+(690052,100118,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2022-10-20',2,''),
+(690053,100121,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',1,''),
+(690054,100121,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',1,''),
+(690055,100124,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',4,''),
+(690056,100127,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',2,''),
+(690057,100130,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',1,''),
+(690058,100131,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',1,''),
+(690059,100133,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',4,''),
+(690060,100136,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',2,''),
+(690061,100139,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',1,''),
+(690062,100141,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-09-20',1,''),
+(690063,100142,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2022-10-20',4,''),
+(690064,100145,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2021-01-20',2,''),
+(690065,100148,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2024-04-20',1,''),
+(690066,100151,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2023-07-20',4,''),
+(690067,100151,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-07-20',4,''),
+(690068,100154,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2022-10-20',2,''),
+(690069,100157,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2021-01-20',1,''),
+(690070,100160,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2024-04-20',4,''),
+(690071,100161,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-05-20',4,''),
+(690072,100163,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2023-07-20',2,''),
+(690073,100166,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2022-10-20',1,''),
+(690074,100169,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2021-01-20',4,''),
+(690075,100171,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-03-20',4,''),
+(690076,100172,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2024-04-20',2,''),
+(690077,100175,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2023-07-20',1,''),
+(690078,100178,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2022-10-20',4,''),
+(690079,100181,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',2,''),
+(690080,100181,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',2,''),
+(690081,100184,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',1,''),
+(690082,100187,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',4,''),
+(690083,100190,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',2,''),
+(690084,100191,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',2,''),
+(690085,100193,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',1,''),
+(690086,100196,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',4,''),
+(690087,100199,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',2,''),
+(690088,100201,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-09-20',2,''),
+(690089,100202,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2022-10-20',1,''),
+(690090,100205,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2021-01-20',4,''),
+(690091,100208,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2024-04-20',2,''),
+(690092,100211,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2023-07-20',1,''),
+(690093,100211,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-07-20',1,''),
+(690094,100214,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2022-10-20',4,''),
+(690095,100217,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2021-01-20',2,''),
+(690096,100220,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2024-04-20',1,''),
+(690097,100221,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-05-20',1,''),
+(690098,100223,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2023-07-20',4,''),
+(690099,100226,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2022-10-20',2,''),
+(690100,100229,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2021-01-20',1,''),
+(690101,100231,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-03-20',1,''),
+(690102,100232,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2024-04-20',4,''),
+(690103,100235,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2023-07-20',2,''),
+(690104,100238,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2022-10-20',1,''),
+(690105,100241,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',4,''),
+(690106,100241,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',4,''),
+(690107,100244,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',2,''),
+(690108,100247,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',1,''),
+(690109,100250,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',4,''),
+(690110,100251,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',4,''),
+(690111,100253,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',2,''),
+(690112,100256,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',1,''),
+(690113,100259,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',4,''),
+(690114,100261,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-09-20',4,''),
+(690115,100262,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2022-10-20',2,''),
+(690116,100265,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2021-01-20',1,''),
+(690117,100268,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2024-04-20',4,''),
+(690118,100271,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2023-07-20',2,''),
+(690119,100271,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-07-20',2,''),
+(690120,100274,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2022-10-20',1,''),
+(690121,100277,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2021-01-20',4,''),
+(690122,100280,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2024-04-20',2,''),
+(690123,100281,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-05-20',2,''),
+(690124,100283,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2023-07-20',1,''),
+(690125,100286,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2022-10-20',4,''),
+(690126,100289,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2021-01-20',2,''),
+(690127,100291,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-03-20',2,''),
+(690128,100292,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2024-04-20',1,''),
+(690129,100295,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2023-07-20',4,''),
+(690130,100298,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2022-10-20',2,''),
+(690131,100301,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2021-01-20',1,''),
+(690132,100301,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2021-01-20',1,''),
+(690133,100304,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2024-04-20',4,''),
+(690134,100307,332,(select met_id from meres_modszer where met_nev='Point counting'),6,'2023-07-20',2,''),
+(690135,100310,332,(select met_id from meres_modszer where met_nev='Point counting'),3,'2022-10-20',1,''),
+(690136,100311,333,(select met_id from meres_modszer where met_nev='XRD with Rietveld quantification'),7,'2023-11-20',1,''),
+(690137,100313,332,(select met_id from meres_modszer where met_nev='Point counting'),8,'2021-01-20',4,''),
+(690138,100316,332,(select met_id from meres_modszer where met_nev='Point counting'),7,'2024-04-20',2,''),
+(690139,100319,332,(select met_id from meres_modszer where met_nev='Point counting'),9,'2023-07-20',1,'');
 insert into alk_met (alkmet_id,sample_id,met_id,labor_kod,external_id,date) values
 (700001,100001,(select metod_id from metodt where metod_name='XRF (X-ray fluorescence)'),8,'L700001','2020-01-10'),
 (700002,100001,(select metod_id from metodt where metod_name='LA-ICP-MS (laser ablation ICP-MS)'),3,'L700002','2020-01-10'),
@@ -8587,6 +8730,423 @@ insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100
 insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100320,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',35.1,601164);
 insert into samp_cl (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100320,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',82.0,601165);
 insert into samp_cl (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100320,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.9,601165);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',75.0,690001);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',36.37,690001);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',23.74,690001);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',75.0,690002);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',36.37,690002);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100001,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',23.74,690002);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100004,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',78.0,690003);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100004,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',39.37,690003);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100004,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',26.74,690003);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100007,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690004);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100007,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690004);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100007,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',29.74,690004);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100010,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690005);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100010,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690005);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100010,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690005);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100011,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',78.0,690006);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100011,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',39.37,690006);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100011,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',26.74,690006);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100013,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',80.0,690007);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100013,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',41.37,690007);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100013,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',28.74,690007);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100016,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',76.0,690008);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100016,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',37.37,690008);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100016,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',24.74,690008);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100019,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690009);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100019,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690009);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100019,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',27.74,690009);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100021,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',81.0,690010);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100021,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',42.37,690010);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100021,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',29.74,690010);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100022,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',75.0,690011);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100022,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',36.37,690011);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100022,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',23.74,690011);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100025,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',78.0,690012);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100025,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',39.37,690012);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100025,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',26.74,690012);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100028,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690013);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100028,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690013);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100028,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',29.74,690013);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690014);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690014);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690014);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690015);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690015);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100031,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690015);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100034,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690016);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100034,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690016);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100034,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690016);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100037,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',76.0,690017);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100037,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',37.37,690017);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100037,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',24.74,690017);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100040,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690018);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100040,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690018);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100040,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',27.74,690018);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100041,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690019);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100041,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690019);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100041,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690019);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100043,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690020);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100043,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690020);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100043,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',23.74,690020);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100046,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',78.0,690021);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100046,(select jarulek_kod from jarulekt where jarulek_nev='Hornblende'),'++',39.37,690021);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100046,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'+',26.74,690021);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100049,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',81.0,690022);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100049,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',42.37,690022);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100049,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',29.74,690022);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100051,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',76.0,690023);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100051,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',37.37,690023);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100051,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',24.74,690023);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100052,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690024);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100052,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690024);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100052,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690024);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100055,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',80.0,690025);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100055,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',41.37,690025);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100055,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',28.74,690025);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100058,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',76.0,690026);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100058,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',37.37,690026);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100058,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',24.74,690026);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',79.0,690027);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',40.37,690027);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',27.74,690027);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',79.0,690028);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',40.37,690028);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100061,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',27.74,690028);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100064,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690029);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100064,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690029);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100064,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',23.74,690029);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100067,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',78.0,690030);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100067,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',39.37,690030);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100067,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',26.74,690030);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100070,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690031);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100070,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',42.37,690031);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100070,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',29.74,690031);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100071,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690032);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100071,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690032);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100071,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',23.74,690032);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100073,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690033);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100073,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690033);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100073,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690033);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100076,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690034);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100076,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690034);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100076,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690034);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100079,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',76.0,690035);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100079,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',37.37,690035);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100079,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',24.74,690035);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100081,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',78.0,690036);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100081,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',39.37,690036);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100081,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',26.74,690036);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100082,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',79.0,690037);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100082,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',40.37,690037);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100082,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',27.74,690037);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100085,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',75.0,690038);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100085,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',36.37,690038);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100085,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',23.74,690038);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100088,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',78.0,690039);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100088,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',39.37,690039);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100088,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',26.74,690039);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690040);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',42.37,690040);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',29.74,690040);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690041);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',42.37,690041);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100091,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',29.74,690041);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100094,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',77.0,690042);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100094,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',38.37,690042);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100094,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',25.74,690042);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100097,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',80.0,690043);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100097,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',41.37,690043);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100097,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',28.74,690043);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100100,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',76.0,690044);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100100,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',37.37,690044);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100100,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',24.74,690044);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100101,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690045);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100101,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690045);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100101,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690045);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100103,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',79.0,690046);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100103,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',40.37,690046);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100103,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',27.74,690046);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100106,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',75.0,690047);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100106,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',36.37,690047);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100106,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',23.74,690047);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100109,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690048);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100109,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690048);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100109,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',26.74,690048);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100111,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',80.0,690049);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100111,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',41.37,690049);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100111,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',28.74,690049);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100112,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690050);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100112,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690050);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100112,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',29.74,690050);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100115,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',77.0,690051);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100115,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',38.37,690051);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100115,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',25.74,690051);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100118,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',80.0,690052);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100118,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',41.37,690052);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100118,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',28.74,690052);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',76.0,690053);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',37.37,690053);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',24.74,690053);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',76.0,690054);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',37.37,690054);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100121,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',24.74,690054);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100124,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',79.0,690055);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100124,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',40.37,690055);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100124,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',27.74,690055);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100127,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690056);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100127,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690056);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100127,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',23.74,690056);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100130,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690057);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100130,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690057);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100130,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',26.74,690057);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100131,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690058);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100131,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',40.37,690058);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100131,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',27.74,690058);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100133,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',81.0,690059);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100133,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',42.37,690059);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100133,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',29.74,690059);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100136,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690060);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100136,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690060);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100136,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690060);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100139,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690061);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100139,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690061);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100139,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690061);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100141,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690062);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100141,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690062);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100141,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',23.74,690062);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100142,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',76.0,690063);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100142,(select jarulek_kod from jarulekt where jarulek_nev='Hornblende'),'++',37.37,690063);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100142,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'+',24.74,690063);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100145,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690064);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100145,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690064);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100145,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',27.74,690064);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100148,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',75.0,690065);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100148,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',36.37,690065);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100148,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',23.74,690065);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690066);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690066);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',26.74,690066);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690067);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690067);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100151,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',26.74,690067);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100154,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',81.0,690068);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100154,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',42.37,690068);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100154,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',29.74,690068);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100157,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',77.0,690069);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100157,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',38.37,690069);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100157,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690069);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100160,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690070);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100160,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690070);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100160,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690070);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100161,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690071);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100161,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690071);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100161,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',29.74,690071);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100163,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',76.0,690072);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100163,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',37.37,690072);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100163,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',24.74,690072);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100166,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690073);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100166,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',40.37,690073);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100166,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',27.74,690073);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100169,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',75.0,690074);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100169,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',36.37,690074);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100169,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',23.74,690074);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100171,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',77.0,690075);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100171,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',38.37,690075);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100171,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',25.74,690075);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100172,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',78.0,690076);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100172,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',39.37,690076);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100172,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',26.74,690076);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100175,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690077);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100175,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',42.37,690077);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100175,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',29.74,690077);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100178,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',77.0,690078);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100178,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',38.37,690078);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100178,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',25.74,690078);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',80.0,690079);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',41.37,690079);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',28.74,690079);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',80.0,690080);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',41.37,690080);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100181,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',28.74,690080);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100184,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',76.0,690081);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100184,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',37.37,690081);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100184,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',24.74,690081);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100187,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690082);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100187,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',40.37,690082);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100187,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',27.74,690082);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100190,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',75.0,690083);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100190,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',36.37,690083);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100190,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',23.74,690083);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100191,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',76.0,690084);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100191,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',37.37,690084);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100191,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',24.74,690084);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100193,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',78.0,690085);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100193,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',39.37,690085);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100193,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',26.74,690085);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100196,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690086);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100196,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',42.37,690086);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100196,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',29.74,690086);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100199,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',77.0,690087);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100199,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',38.37,690087);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100199,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690087);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100201,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',79.0,690088);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100201,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',40.37,690088);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100201,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',27.74,690088);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100202,(select jarulek_kod from jarulekt where jarulek_nev='Jadeite'),'+++',80.0,690089);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100202,(select jarulek_kod from jarulekt where jarulek_nev='Omphacite'),'++',41.37,690089);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100202,(select jarulek_kod from jarulekt where jarulek_nev='Albite'),'+',28.74,690089);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100205,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',76.0,690090);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100205,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',37.37,690090);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100205,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',24.74,690090);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100208,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690091);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100208,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',40.37,690091);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100208,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+',27.74,690091);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',75.0,690092);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',36.37,690092);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',23.74,690092);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',75.0,690093);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',36.37,690093);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100211,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',23.74,690093);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100214,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',78.0,690094);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100214,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',39.37,690094);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100214,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',26.74,690094);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100217,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',81.0,690095);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100217,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',42.37,690095);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100217,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',29.74,690095);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100220,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',77.0,690096);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100220,(select jarulek_kod from jarulekt where jarulek_nev='Hornblende'),'++',38.37,690096);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100220,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'+',25.74,690096);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100221,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',78.0,690097);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100221,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',39.37,690097);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100221,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',26.74,690097);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100223,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',80.0,690098);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100223,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',41.37,690098);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100223,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',28.74,690098);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100226,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',76.0,690099);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100226,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',37.37,690099);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100226,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',24.74,690099);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100229,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',79.0,690100);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100229,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',40.37,690100);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100229,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',27.74,690100);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100231,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690101);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100231,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690101);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100231,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',29.74,690101);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100232,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',75.0,690102);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100232,(select jarulek_kod from jarulekt where jarulek_nev='Hornblende'),'++',36.37,690102);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100232,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'+',23.74,690102);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100235,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',78.0,690103);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100235,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',39.37,690103);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100235,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',26.74,690103);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100238,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690104);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100238,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',42.37,690104);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100238,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',29.74,690104);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',77.0,690105);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',38.37,690105);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',25.74,690105);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',77.0,690106);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',38.37,690106);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100241,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',25.74,690106);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100244,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',80.0,690107);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100244,(select jarulek_kod from jarulekt where jarulek_nev='Hornblende'),'++',41.37,690107);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100244,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'+',28.74,690107);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100247,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',76.0,690108);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100247,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',37.37,690108);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100247,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',24.74,690108);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100250,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690109);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100250,(select jarulek_kod from jarulekt where jarulek_nev='Chalcedony'),'++',40.37,690109);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100250,(select jarulek_kod from jarulekt where jarulek_nev='Hematite'),'+',27.74,690109);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100251,(select jarulek_kod from jarulekt where jarulek_nev='Actinolite'),'+++',80.0,690110);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100251,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'++',41.37,690110);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100251,(select jarulek_kod from jarulekt where jarulek_nev='Epidote'),'+',28.74,690110);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100253,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',75.0,690111);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100253,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',36.37,690111);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100253,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',23.74,690111);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100256,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690112);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100256,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690112);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100256,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',26.74,690112);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100259,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690113);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100259,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690113);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100259,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',29.74,690113);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100261,(select jarulek_kod from jarulekt where jarulek_nev='Serpentine'),'+++',76.0,690114);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100261,(select jarulek_kod from jarulekt where jarulek_nev='Magnetite'),'++',37.37,690114);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100261,(select jarulek_kod from jarulekt where jarulek_nev='Chlorite'),'+',24.74,690114);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100262,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',77.0,690115);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100262,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',38.37,690115);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100262,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',25.74,690115);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100265,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',80.0,690116);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100265,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',41.37,690116);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100265,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',28.74,690116);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100268,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',76.0,690117);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100268,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',37.37,690117);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100268,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',24.74,690117);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690118);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690118);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',27.74,690118);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690119);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690119);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100271,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',27.74,690119);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100274,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',75.0,690120);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100274,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',36.37,690120);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100274,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',23.74,690120);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100277,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',78.0,690121);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100277,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',39.37,690121);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100277,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',26.74,690121);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100280,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',81.0,690122);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100280,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',42.37,690122);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100280,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',29.74,690122);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100281,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+++',75.0,690123);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100281,(select jarulek_kod from jarulekt where jarulek_nev='Augite'),'++',36.37,690123);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100281,(select jarulek_kod from jarulekt where jarulek_nev='Olivine'),'+',23.74,690123);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100283,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690124);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100283,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690124);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100283,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',25.74,690124);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100286,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',80.0,690125);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100286,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',41.37,690125);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100286,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',28.74,690125);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100289,(select jarulek_kod from jarulekt where jarulek_nev='Volcanic glass'),'+++',76.0,690126);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100289,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'++',37.37,690126);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100289,(select jarulek_kod from jarulekt where jarulek_nev='Biotite'),'+',24.74,690126);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100291,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690127);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100291,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690127);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100291,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',26.74,690127);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100292,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',79.0,690128);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100292,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',40.37,690128);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100292,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',27.74,690128);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100295,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',75.0,690129);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100295,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',36.37,690129);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100295,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',23.74,690129);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100298,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',78.0,690130);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100298,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',39.37,690130);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100298,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',26.74,690130);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690131);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',42.37,690131);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',29.74,690131);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',81.0,690132);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',42.37,690132);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100301,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',29.74,690132);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100304,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690133);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100304,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690133);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100304,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690133);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100307,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',80.0,690134);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100307,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',41.37,690134);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100307,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',28.74,690134);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100310,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',76.0,690135);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100310,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',37.37,690135);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100310,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+',24.74,690135);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100311,(select jarulek_kod from jarulekt where jarulek_nev='Calcite'),'+++',77.0,690136);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100311,(select jarulek_kod from jarulekt where jarulek_nev='Dolomite'),'++',38.37,690136);
+insert into samp_xrd (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100311,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',25.74,690136);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100313,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',79.0,690137);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100313,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',40.37,690137);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100313,(select jarulek_kod from jarulekt where jarulek_nev='Plagioclase'),'+',27.74,690137);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100316,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',75.0,690138);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100316,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',36.37,690138);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100316,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',23.74,690138);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100319,(select jarulek_kod from jarulekt where jarulek_nev='Quartz'),'+++',78.0,690139);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100319,(select jarulek_kod from jarulekt where jarulek_nev='K-feldspar'),'++',39.37,690139);
+insert into samp_miner (sample_id,jarulek_kod,ertek,pertek,meres_id) values (100319,(select jarulek_kod from jarulekt where jarulek_nev='Muscovite'),'+',26.74,690139);
 insert into samp_isotop (sampl_id,is_kod,value,pm,meres_id) values (100001,(select is_kod from isotopt where is_inev='~d~^13^C'),1.45,0.05,600005);
 insert into samp_isotop (sampl_id,is_kod,value,pm,meres_id) values (100001,(select is_kod from isotopt where is_inev='~d~^18^O'),-2.05,0.05,600005);
 insert into samp_isotop (sampl_id,is_kod,value,pm,meres_id) values (100001,(select is_kod from isotopt where is_nev='87Sr/86Sr'),0.7067,0.00002,600006);
@@ -10932,6 +11492,284 @@ insert into meres_nev (meres_id,nev_kod) values (601163,3);
 insert into meres_nev (meres_id,nev_kod) values (601164,4);
 insert into meres_nev (meres_id,nev_kod) values (601165,7);
 insert into meres_nev (meres_id,nev_kod) values (601166,13);
+insert into meres_nev (meres_id,nev_kod) values (690001,6);
+insert into meres_nev (meres_id,nev_kod) values (690001,12);
+insert into meres_nev (meres_id,nev_kod) values (690002,6);
+insert into meres_nev (meres_id,nev_kod) values (690002,12);
+insert into meres_nev (meres_id,nev_kod) values (690003,9);
+insert into meres_nev (meres_id,nev_kod) values (690003,15);
+insert into meres_nev (meres_id,nev_kod) values (690004,12);
+insert into meres_nev (meres_id,nev_kod) values (690004,18);
+insert into meres_nev (meres_id,nev_kod) values (690005,15);
+insert into meres_nev (meres_id,nev_kod) values (690005,3);
+insert into meres_nev (meres_id,nev_kod) values (690006,16);
+insert into meres_nev (meres_id,nev_kod) values (690006,4);
+insert into meres_nev (meres_id,nev_kod) values (690007,18);
+insert into meres_nev (meres_id,nev_kod) values (690007,6);
+insert into meres_nev (meres_id,nev_kod) values (690008,3);
+insert into meres_nev (meres_id,nev_kod) values (690008,9);
+insert into meres_nev (meres_id,nev_kod) values (690009,6);
+insert into meres_nev (meres_id,nev_kod) values (690009,12);
+insert into meres_nev (meres_id,nev_kod) values (690010,8);
+insert into meres_nev (meres_id,nev_kod) values (690010,14);
+insert into meres_nev (meres_id,nev_kod) values (690011,9);
+insert into meres_nev (meres_id,nev_kod) values (690011,15);
+insert into meres_nev (meres_id,nev_kod) values (690012,12);
+insert into meres_nev (meres_id,nev_kod) values (690012,18);
+insert into meres_nev (meres_id,nev_kod) values (690013,15);
+insert into meres_nev (meres_id,nev_kod) values (690013,3);
+insert into meres_nev (meres_id,nev_kod) values (690014,18);
+insert into meres_nev (meres_id,nev_kod) values (690014,6);
+insert into meres_nev (meres_id,nev_kod) values (690015,18);
+insert into meres_nev (meres_id,nev_kod) values (690015,6);
+insert into meres_nev (meres_id,nev_kod) values (690016,3);
+insert into meres_nev (meres_id,nev_kod) values (690016,9);
+insert into meres_nev (meres_id,nev_kod) values (690017,6);
+insert into meres_nev (meres_id,nev_kod) values (690017,12);
+insert into meres_nev (meres_id,nev_kod) values (690018,9);
+insert into meres_nev (meres_id,nev_kod) values (690018,15);
+insert into meres_nev (meres_id,nev_kod) values (690019,10);
+insert into meres_nev (meres_id,nev_kod) values (690019,16);
+insert into meres_nev (meres_id,nev_kod) values (690020,12);
+insert into meres_nev (meres_id,nev_kod) values (690020,18);
+insert into meres_nev (meres_id,nev_kod) values (690021,15);
+insert into meres_nev (meres_id,nev_kod) values (690021,3);
+insert into meres_nev (meres_id,nev_kod) values (690022,18);
+insert into meres_nev (meres_id,nev_kod) values (690022,6);
+insert into meres_nev (meres_id,nev_kod) values (690023,2);
+insert into meres_nev (meres_id,nev_kod) values (690023,8);
+insert into meres_nev (meres_id,nev_kod) values (690024,3);
+insert into meres_nev (meres_id,nev_kod) values (690024,9);
+insert into meres_nev (meres_id,nev_kod) values (690025,6);
+insert into meres_nev (meres_id,nev_kod) values (690025,12);
+insert into meres_nev (meres_id,nev_kod) values (690026,9);
+insert into meres_nev (meres_id,nev_kod) values (690026,15);
+insert into meres_nev (meres_id,nev_kod) values (690027,12);
+insert into meres_nev (meres_id,nev_kod) values (690027,18);
+insert into meres_nev (meres_id,nev_kod) values (690028,12);
+insert into meres_nev (meres_id,nev_kod) values (690028,18);
+insert into meres_nev (meres_id,nev_kod) values (690029,15);
+insert into meres_nev (meres_id,nev_kod) values (690029,3);
+insert into meres_nev (meres_id,nev_kod) values (690030,18);
+insert into meres_nev (meres_id,nev_kod) values (690030,6);
+insert into meres_nev (meres_id,nev_kod) values (690031,3);
+insert into meres_nev (meres_id,nev_kod) values (690031,9);
+insert into meres_nev (meres_id,nev_kod) values (690032,4);
+insert into meres_nev (meres_id,nev_kod) values (690032,10);
+insert into meres_nev (meres_id,nev_kod) values (690033,6);
+insert into meres_nev (meres_id,nev_kod) values (690033,12);
+insert into meres_nev (meres_id,nev_kod) values (690034,9);
+insert into meres_nev (meres_id,nev_kod) values (690034,15);
+insert into meres_nev (meres_id,nev_kod) values (690035,12);
+insert into meres_nev (meres_id,nev_kod) values (690035,18);
+insert into meres_nev (meres_id,nev_kod) values (690036,14);
+insert into meres_nev (meres_id,nev_kod) values (690036,2);
+insert into meres_nev (meres_id,nev_kod) values (690037,15);
+insert into meres_nev (meres_id,nev_kod) values (690037,3);
+insert into meres_nev (meres_id,nev_kod) values (690038,18);
+insert into meres_nev (meres_id,nev_kod) values (690038,6);
+insert into meres_nev (meres_id,nev_kod) values (690039,3);
+insert into meres_nev (meres_id,nev_kod) values (690039,9);
+insert into meres_nev (meres_id,nev_kod) values (690040,6);
+insert into meres_nev (meres_id,nev_kod) values (690040,12);
+insert into meres_nev (meres_id,nev_kod) values (690041,6);
+insert into meres_nev (meres_id,nev_kod) values (690041,12);
+insert into meres_nev (meres_id,nev_kod) values (690042,9);
+insert into meres_nev (meres_id,nev_kod) values (690042,15);
+insert into meres_nev (meres_id,nev_kod) values (690043,12);
+insert into meres_nev (meres_id,nev_kod) values (690043,18);
+insert into meres_nev (meres_id,nev_kod) values (690044,15);
+insert into meres_nev (meres_id,nev_kod) values (690044,3);
+insert into meres_nev (meres_id,nev_kod) values (690045,16);
+insert into meres_nev (meres_id,nev_kod) values (690045,4);
+insert into meres_nev (meres_id,nev_kod) values (690046,18);
+insert into meres_nev (meres_id,nev_kod) values (690046,6);
+insert into meres_nev (meres_id,nev_kod) values (690047,3);
+insert into meres_nev (meres_id,nev_kod) values (690047,9);
+insert into meres_nev (meres_id,nev_kod) values (690048,6);
+insert into meres_nev (meres_id,nev_kod) values (690048,12);
+insert into meres_nev (meres_id,nev_kod) values (690049,8);
+insert into meres_nev (meres_id,nev_kod) values (690049,14);
+insert into meres_nev (meres_id,nev_kod) values (690050,9);
+insert into meres_nev (meres_id,nev_kod) values (690050,15);
+insert into meres_nev (meres_id,nev_kod) values (690051,12);
+insert into meres_nev (meres_id,nev_kod) values (690051,18);
+insert into meres_nev (meres_id,nev_kod) values (690052,15);
+insert into meres_nev (meres_id,nev_kod) values (690052,3);
+insert into meres_nev (meres_id,nev_kod) values (690053,18);
+insert into meres_nev (meres_id,nev_kod) values (690053,6);
+insert into meres_nev (meres_id,nev_kod) values (690054,18);
+insert into meres_nev (meres_id,nev_kod) values (690054,6);
+insert into meres_nev (meres_id,nev_kod) values (690055,3);
+insert into meres_nev (meres_id,nev_kod) values (690055,9);
+insert into meres_nev (meres_id,nev_kod) values (690056,6);
+insert into meres_nev (meres_id,nev_kod) values (690056,12);
+insert into meres_nev (meres_id,nev_kod) values (690057,9);
+insert into meres_nev (meres_id,nev_kod) values (690057,15);
+insert into meres_nev (meres_id,nev_kod) values (690058,10);
+insert into meres_nev (meres_id,nev_kod) values (690058,16);
+insert into meres_nev (meres_id,nev_kod) values (690059,12);
+insert into meres_nev (meres_id,nev_kod) values (690059,18);
+insert into meres_nev (meres_id,nev_kod) values (690060,15);
+insert into meres_nev (meres_id,nev_kod) values (690060,3);
+insert into meres_nev (meres_id,nev_kod) values (690061,18);
+insert into meres_nev (meres_id,nev_kod) values (690061,6);
+insert into meres_nev (meres_id,nev_kod) values (690062,2);
+insert into meres_nev (meres_id,nev_kod) values (690062,8);
+insert into meres_nev (meres_id,nev_kod) values (690063,3);
+insert into meres_nev (meres_id,nev_kod) values (690063,9);
+insert into meres_nev (meres_id,nev_kod) values (690064,6);
+insert into meres_nev (meres_id,nev_kod) values (690064,12);
+insert into meres_nev (meres_id,nev_kod) values (690065,9);
+insert into meres_nev (meres_id,nev_kod) values (690065,15);
+insert into meres_nev (meres_id,nev_kod) values (690066,12);
+insert into meres_nev (meres_id,nev_kod) values (690066,18);
+insert into meres_nev (meres_id,nev_kod) values (690067,12);
+insert into meres_nev (meres_id,nev_kod) values (690067,18);
+insert into meres_nev (meres_id,nev_kod) values (690068,15);
+insert into meres_nev (meres_id,nev_kod) values (690068,3);
+insert into meres_nev (meres_id,nev_kod) values (690069,18);
+insert into meres_nev (meres_id,nev_kod) values (690069,6);
+insert into meres_nev (meres_id,nev_kod) values (690070,3);
+insert into meres_nev (meres_id,nev_kod) values (690070,9);
+insert into meres_nev (meres_id,nev_kod) values (690071,4);
+insert into meres_nev (meres_id,nev_kod) values (690071,10);
+insert into meres_nev (meres_id,nev_kod) values (690072,6);
+insert into meres_nev (meres_id,nev_kod) values (690072,12);
+insert into meres_nev (meres_id,nev_kod) values (690073,9);
+insert into meres_nev (meres_id,nev_kod) values (690073,15);
+insert into meres_nev (meres_id,nev_kod) values (690074,12);
+insert into meres_nev (meres_id,nev_kod) values (690074,18);
+insert into meres_nev (meres_id,nev_kod) values (690075,14);
+insert into meres_nev (meres_id,nev_kod) values (690075,2);
+insert into meres_nev (meres_id,nev_kod) values (690076,15);
+insert into meres_nev (meres_id,nev_kod) values (690076,3);
+insert into meres_nev (meres_id,nev_kod) values (690077,18);
+insert into meres_nev (meres_id,nev_kod) values (690077,6);
+insert into meres_nev (meres_id,nev_kod) values (690078,3);
+insert into meres_nev (meres_id,nev_kod) values (690078,9);
+insert into meres_nev (meres_id,nev_kod) values (690079,6);
+insert into meres_nev (meres_id,nev_kod) values (690079,12);
+insert into meres_nev (meres_id,nev_kod) values (690080,6);
+insert into meres_nev (meres_id,nev_kod) values (690080,12);
+insert into meres_nev (meres_id,nev_kod) values (690081,9);
+insert into meres_nev (meres_id,nev_kod) values (690081,15);
+insert into meres_nev (meres_id,nev_kod) values (690082,12);
+insert into meres_nev (meres_id,nev_kod) values (690082,18);
+insert into meres_nev (meres_id,nev_kod) values (690083,15);
+insert into meres_nev (meres_id,nev_kod) values (690083,3);
+insert into meres_nev (meres_id,nev_kod) values (690084,16);
+insert into meres_nev (meres_id,nev_kod) values (690084,4);
+insert into meres_nev (meres_id,nev_kod) values (690085,18);
+insert into meres_nev (meres_id,nev_kod) values (690085,6);
+insert into meres_nev (meres_id,nev_kod) values (690086,3);
+insert into meres_nev (meres_id,nev_kod) values (690086,9);
+insert into meres_nev (meres_id,nev_kod) values (690087,6);
+insert into meres_nev (meres_id,nev_kod) values (690087,12);
+insert into meres_nev (meres_id,nev_kod) values (690088,8);
+insert into meres_nev (meres_id,nev_kod) values (690088,14);
+insert into meres_nev (meres_id,nev_kod) values (690089,9);
+insert into meres_nev (meres_id,nev_kod) values (690089,15);
+insert into meres_nev (meres_id,nev_kod) values (690090,12);
+insert into meres_nev (meres_id,nev_kod) values (690090,18);
+insert into meres_nev (meres_id,nev_kod) values (690091,15);
+insert into meres_nev (meres_id,nev_kod) values (690091,3);
+insert into meres_nev (meres_id,nev_kod) values (690092,18);
+insert into meres_nev (meres_id,nev_kod) values (690092,6);
+insert into meres_nev (meres_id,nev_kod) values (690093,18);
+insert into meres_nev (meres_id,nev_kod) values (690093,6);
+insert into meres_nev (meres_id,nev_kod) values (690094,3);
+insert into meres_nev (meres_id,nev_kod) values (690094,9);
+insert into meres_nev (meres_id,nev_kod) values (690095,6);
+insert into meres_nev (meres_id,nev_kod) values (690095,12);
+insert into meres_nev (meres_id,nev_kod) values (690096,9);
+insert into meres_nev (meres_id,nev_kod) values (690096,15);
+insert into meres_nev (meres_id,nev_kod) values (690097,10);
+insert into meres_nev (meres_id,nev_kod) values (690097,16);
+insert into meres_nev (meres_id,nev_kod) values (690098,12);
+insert into meres_nev (meres_id,nev_kod) values (690098,18);
+insert into meres_nev (meres_id,nev_kod) values (690099,15);
+insert into meres_nev (meres_id,nev_kod) values (690099,3);
+insert into meres_nev (meres_id,nev_kod) values (690100,18);
+insert into meres_nev (meres_id,nev_kod) values (690100,6);
+insert into meres_nev (meres_id,nev_kod) values (690101,2);
+insert into meres_nev (meres_id,nev_kod) values (690101,8);
+insert into meres_nev (meres_id,nev_kod) values (690102,3);
+insert into meres_nev (meres_id,nev_kod) values (690102,9);
+insert into meres_nev (meres_id,nev_kod) values (690103,6);
+insert into meres_nev (meres_id,nev_kod) values (690103,12);
+insert into meres_nev (meres_id,nev_kod) values (690104,9);
+insert into meres_nev (meres_id,nev_kod) values (690104,15);
+insert into meres_nev (meres_id,nev_kod) values (690105,12);
+insert into meres_nev (meres_id,nev_kod) values (690105,18);
+insert into meres_nev (meres_id,nev_kod) values (690106,12);
+insert into meres_nev (meres_id,nev_kod) values (690106,18);
+insert into meres_nev (meres_id,nev_kod) values (690107,15);
+insert into meres_nev (meres_id,nev_kod) values (690107,3);
+insert into meres_nev (meres_id,nev_kod) values (690108,18);
+insert into meres_nev (meres_id,nev_kod) values (690108,6);
+insert into meres_nev (meres_id,nev_kod) values (690109,3);
+insert into meres_nev (meres_id,nev_kod) values (690109,9);
+insert into meres_nev (meres_id,nev_kod) values (690110,4);
+insert into meres_nev (meres_id,nev_kod) values (690110,10);
+insert into meres_nev (meres_id,nev_kod) values (690111,6);
+insert into meres_nev (meres_id,nev_kod) values (690111,12);
+insert into meres_nev (meres_id,nev_kod) values (690112,9);
+insert into meres_nev (meres_id,nev_kod) values (690112,15);
+insert into meres_nev (meres_id,nev_kod) values (690113,12);
+insert into meres_nev (meres_id,nev_kod) values (690113,18);
+insert into meres_nev (meres_id,nev_kod) values (690114,14);
+insert into meres_nev (meres_id,nev_kod) values (690114,2);
+insert into meres_nev (meres_id,nev_kod) values (690115,15);
+insert into meres_nev (meres_id,nev_kod) values (690115,3);
+insert into meres_nev (meres_id,nev_kod) values (690116,18);
+insert into meres_nev (meres_id,nev_kod) values (690116,6);
+insert into meres_nev (meres_id,nev_kod) values (690117,3);
+insert into meres_nev (meres_id,nev_kod) values (690117,9);
+insert into meres_nev (meres_id,nev_kod) values (690118,6);
+insert into meres_nev (meres_id,nev_kod) values (690118,12);
+insert into meres_nev (meres_id,nev_kod) values (690119,6);
+insert into meres_nev (meres_id,nev_kod) values (690119,12);
+insert into meres_nev (meres_id,nev_kod) values (690120,9);
+insert into meres_nev (meres_id,nev_kod) values (690120,15);
+insert into meres_nev (meres_id,nev_kod) values (690121,12);
+insert into meres_nev (meres_id,nev_kod) values (690121,18);
+insert into meres_nev (meres_id,nev_kod) values (690122,15);
+insert into meres_nev (meres_id,nev_kod) values (690122,3);
+insert into meres_nev (meres_id,nev_kod) values (690123,16);
+insert into meres_nev (meres_id,nev_kod) values (690123,4);
+insert into meres_nev (meres_id,nev_kod) values (690124,18);
+insert into meres_nev (meres_id,nev_kod) values (690124,6);
+insert into meres_nev (meres_id,nev_kod) values (690125,3);
+insert into meres_nev (meres_id,nev_kod) values (690125,9);
+insert into meres_nev (meres_id,nev_kod) values (690126,6);
+insert into meres_nev (meres_id,nev_kod) values (690126,12);
+insert into meres_nev (meres_id,nev_kod) values (690127,8);
+insert into meres_nev (meres_id,nev_kod) values (690127,14);
+insert into meres_nev (meres_id,nev_kod) values (690128,9);
+insert into meres_nev (meres_id,nev_kod) values (690128,15);
+insert into meres_nev (meres_id,nev_kod) values (690129,12);
+insert into meres_nev (meres_id,nev_kod) values (690129,18);
+insert into meres_nev (meres_id,nev_kod) values (690130,15);
+insert into meres_nev (meres_id,nev_kod) values (690130,3);
+insert into meres_nev (meres_id,nev_kod) values (690131,18);
+insert into meres_nev (meres_id,nev_kod) values (690131,6);
+insert into meres_nev (meres_id,nev_kod) values (690132,18);
+insert into meres_nev (meres_id,nev_kod) values (690132,6);
+insert into meres_nev (meres_id,nev_kod) values (690133,3);
+insert into meres_nev (meres_id,nev_kod) values (690133,9);
+insert into meres_nev (meres_id,nev_kod) values (690134,6);
+insert into meres_nev (meres_id,nev_kod) values (690134,12);
+insert into meres_nev (meres_id,nev_kod) values (690135,9);
+insert into meres_nev (meres_id,nev_kod) values (690135,15);
+insert into meres_nev (meres_id,nev_kod) values (690136,10);
+insert into meres_nev (meres_id,nev_kod) values (690136,16);
+insert into meres_nev (meres_id,nev_kod) values (690137,12);
+insert into meres_nev (meres_id,nev_kod) values (690137,18);
+insert into meres_nev (meres_id,nev_kod) values (690138,15);
+insert into meres_nev (meres_id,nev_kod) values (690138,3);
+insert into meres_nev (meres_id,nev_kod) values (690139,18);
+insert into meres_nev (meres_id,nev_kod) values (690139,6);
 insert into kepekt (kep,sample_id,kepnev,szoveg,csoport,meres_id) select kep,100001,'Hand specimen 100001','Demo photo.',2,600001 from demo_pic where n=3;
 insert into kepekt (kep,sample_id,kepnev,szoveg,csoport,meres_id) select kep,100001,'Thin section 100001','Demo photo.',3,600002 from demo_pic where n=4;
 insert into kepekt (kep,sample_id,kepnev,szoveg,csoport,meres_id) select kep,100001,'Overview 100001','Sample as received.',1,null from demo_pic where n=0;
@@ -11164,6 +12002,8 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100001,500013,6,600003),
 (100001,500013,7,600004),
 (100001,500014,0,null),
+(100003,500015,0,null),
+(100003,500016,1,null),
 (100005,500003,0,null),
 (100009,500005,0,null),
 (100010,500008,8,600039),
@@ -11180,6 +12020,7 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100021,500002,3,null),
 (100025,500007,12,600095),
 (100025,500008,3,null),
+(100026,500016,0,null),
 (100028,500006,8,600104),
 (100028,500010,4,600102),
 (100028,500012,5,600103),
@@ -11197,6 +12038,7 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100046,500014,7,600174),
 (100049,500003,1,null),
 (100049,500009,12,600185),
+(100049,500017,0,null),
 (100053,500006,9,null),
 (100055,500004,5,600205),
 (100055,500010,4,600204),
@@ -11210,6 +12052,8 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100064,500013,5,600235),
 (100065,500007,2,null),
 (100069,500005,0,null),
+(100072,500015,2,null),
+(100072,500018,0,null),
 (100073,500006,5,600268),
 (100073,500006,6,600269),
 (100073,500007,11,600271),
@@ -11230,6 +12074,7 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100091,500007,4,600332),
 (100091,500014,6,600334),
 (100093,500009,0,null),
+(100095,500015,0,null),
 (100097,500006,11,600361),
 (100097,500006,12,600362),
 (100097,500007,3,null),
@@ -11249,6 +12094,7 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100118,500001,5,600441),
 (100118,500005,4,600440),
 (100118,500012,8,600442),
+(100118,500016,0,null),
 (100121,500004,12,600454),
 (100121,500013,0,null),
 (100125,500009,2,null),
@@ -11265,6 +12111,8 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100136,500013,8,600513),
 (100137,500003,2,null),
 (100141,500011,0,null),
+(100141,500017,0,null),
+(100141,500018,3,null),
 (100145,500002,10,null),
 (100145,500002,4,600543),
 (100145,500003,5,600544),
@@ -11282,6 +12130,7 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100163,500006,5,600613),
 (100163,500007,4,600612),
 (100163,500009,6,600614),
+(100164,500018,0,null),
 (100165,500013,2,null),
 (100169,500004,12,600638),
 (100169,500005,11,600637),
@@ -11297,6 +12146,7 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100181,500010,7,600678),
 (100181,500013,5,600676),
 (100185,500001,0,null),
+(100187,500015,0,null),
 (100189,500008,10,null),
 (100190,500004,5,600706),
 (100190,500010,4,600705),
@@ -11312,6 +12162,8 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100208,500007,4,600766),
 (100208,500008,5,600767),
 (100209,500004,3,null),
+(100210,500016,0,null),
+(100210,500017,1,null),
 (100213,500001,3,null),
 (100217,500002,6,600796),
 (100217,500005,2,null),
@@ -11326,6 +12178,7 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100229,500002,10,null),
 (100229,500007,12,600837),
 (100233,500007,2,null),
+(100233,500017,0,null),
 (100235,500002,4,600854),
 (100235,500002,5,600855),
 (100235,500014,6,600856),
@@ -11342,6 +12195,7 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100253,500010,11,600915),
 (100253,500011,6,600914),
 (100253,500013,4,600912),
+(100256,500018,0,null),
 (100257,500009,0,null),
 (100261,500013,9,null),
 (100262,500003,5,600946),
@@ -11357,6 +12211,8 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100273,500013,10,null),
 (100277,500008,12,600996),
 (100277,500013,3,null),
+(100279,500015,0,null),
+(100279,500016,2,null),
 (100280,500006,8,601004),
 (100280,500009,4,601002),
 (100280,500013,5,601003),
@@ -11374,6 +12230,7 @@ insert into mint_lit (sample_id,lit_id,type,meres_id) values
 (100298,500013,8,601073),
 (100301,500004,12,601088),
 (100301,500005,3,null),
+(100302,500016,0,null),
 (100305,500012,10,null),
 (100307,500007,6,601111),
 (100307,500012,4,601109),

@@ -163,28 +163,114 @@ w("insert into art_nev (art_name,art_id) values")
 w(",\n".join(f"({q('Find no. ' + str(100 + j))},{a})" for j, (a, *_r) in enumerate(arts) if j % 3 == 0) + ";")
 
 # --- literature of all four kinds ---------------------------------------------------
+# Invented publications that read like the real literature of the field. The first
+# fourteen are cited by the random links below (their number must stay: the random
+# sequence of everything after depends on it); the rest are cited by fixed links.
+LITCOLS = ("fajta", "title", "authors", "editors", "mnemonic", "keywords", "abstract", "journal", "volume", "band",
+           "page", "year", "cim_k", "publisher", "placeofp", "year_k", "web", "doi", "url", "creator", "created")
+def pub(**f):
+    row = dict(authors='', editors='', mnemonic='', keywords='', abstract='', journal=None, volume='', band='', page='',
+               year=None, cim_k='', publisher='', placeofp='', year_k=None, web='', doi='', url='', creator=2,
+               created='2023-05-02 10:00:00')
+    row.update(f)
+    return row
+def lit_row(lid, r, jb):
+    return (f"({lid},{r['fajta']},{q(r['title'])},{q(r['authors'])},{q(r['editors'])},{q(r['mnemonic'])},{q(r['keywords'])},"
+            f"{q(r['abstract'])},{q(r['journal'])},{jb},{q(r['volume'])},{q(r['band'])},{q(r['page'])},{q(r['year'])},"
+            f"{q(r['cim_k'])},{q(r['publisher'])},{q(r['placeofp'])},{q(r['year_k'])},{q(r['web'])},{q(r['doi'])},{q(r['url'])},"
+            f"{r['creator']},'{r['created']}')")
+def article(title, authors, mnemonic, journal, volume, issue, pages, year, keywords, abstract, doi):
+    return pub(fajta=2, title=title, authors=authors, mnemonic=mnemonic, journal=journal, volume=volume, band=issue,
+               page=pages, year=year, keywords=keywords, abstract=abstract, doi=doi)
 lits = []
 lid = 500001
-books = []
-for t in ["Stone raw materials of the Carpathian Basin", "A field guide to the Transdanubian Range", "Petrography of archaeological lithics"]:
-    lits.append(f"({lid},1,{q(t)},{q('Szabó, B.; Molnár, Zs.')},{q('')},{q('BOOK' + str(lid % 100))},{q('raw materials; petrography')},{q('Demo monograph.')},null,null,'','','','',{q('')},{q('Demo Press')},{q('Budapest')},{q(str(2005 + lid % 10))},'',{q('')},{q('')},1,'2023-05-01 10:00:00')")
-    books.append(lid); lid += 1
+def add(r, jb='null'):
+    global lid
+    lits.append(lit_row(lid, r, jb))
+    lid += 1
+    return lid - 1
+books = [
+    add(pub(fajta=1, title="Stone raw materials of the Carpathian Basin: a petrographic atlas", authors="Szabó, B.; Molnár, Zs.",
+            mnemonic="Szabó & Molnár 2006", keywords="raw materials; petrography; lithotheca; Carpathian Basin",
+            abstract="An atlas of the siliceous, volcanic and metamorphic raw materials used for chipped and polished stone tools "
+                     "in the Carpathian Basin, with macroscopic and thin-section photographs of every source.",
+            page="412", cim_k="Lithotheca Monographs 3", publisher="Pannon Academic Press", placeofp="Budapest", year_k="2006",
+            creator=1, created="2023-05-01 10:00:00")),
+    add(pub(fajta=1, title="A field guide to the Transdanubian Range", authors="Balogh, T.; Farkas, J.",
+            mnemonic="Balogh & Farkas 2009", keywords="field guide; Jurassic; radiolarite; Bakony",
+            abstract="Twenty-four excursion stops in the Bakony, Vértes and Gerecse, from Triassic platform carbonates to the "
+                     "Jurassic radiolarite of the prehistoric mines.",
+            page="188", cim_k="Regional Field Guides 12", publisher="Hungarian Geological Survey", placeofp="Budapest",
+            year_k="2009", creator=1, created="2023-05-01 10:05:00")),
+    add(pub(fajta=1, title="Lithic raw materials in prehistoric Europe", editors="Weber, M.; Rossi, G.",
+            mnemonic="Weber & Rossi (eds.) 2014", keywords="lithic provenance; exchange networks; Neolithic",
+            abstract="Nineteen contributions on the sourcing of flint, radiolarite, obsidian and greenstone across Europe.",
+            page="356", cim_k="Studies in Archaeometry 8", publisher="Danube University Press", placeofp="Vienna",
+            year_k="2014", creator=1, created="2023-05-01 10:10:00")),
+]
+articles = [
+    ("Provenance of Neolithic radiolarite tools from the Bakony", "Kovács, A.; Horváth, G.; Tóth, K.", "Kovács et al. 2010",
+     "Archaeometry", "52", "3", "412-431", "2010", "radiolarite; provenance; Neolithic; pXRF",
+     "Chipped stone tools from four Neolithic settlements were compared with radiolarite from the Szentgál and Hárskút "
+     "mines by petrography and trace elements; most tools come from Szentgál."),
+    ("Obsidian sources of the Tokaj Mountains revisited", "Kiss, D.; Kovács, A.", "Kiss & Kovács 2011",
+     "Journal of Archaeological Science", "38", "7", "1562-1574", "2011", "obsidian; Carpathian 1; PGAA",
+     "Prompt-gamma activation analysis separates the Carpathian 1a and 1b obsidian sources and assigns 212 artefacts."),
+    ("Stable isotopes of Mediterranean marbles: a reference database", "Horváth, G.; Papadopoulos, N.; Weber, M.",
+     "Horváth et al. 2012", "Central European Geology", "55", "2", "143-167", "2012", "marble; δ13C; δ18O; provenance",
+     "Carbon and oxygen isotope ratios of 640 quarry samples from nine classical marble districts."),
+    ("ESR characterisation of white marbles", "Rossi, G.; Horváth, G.", "Rossi & Horváth 2013", "Periodico di Mineralogia",
+     "82", "1", "91-108", "2013", "ESR; Mn2+; marble; provenance",
+     "The Mn2+ signal of calcite and dolomite adds a third dimension to isotopic marble provenance."),
+    ("Grain-size analysis of Roman millstones from Pannonia", "Smith, H.; Balogh, T.", "Smith & Balogh 2014", "Archaeometry",
+     "56", "4", "561-580", "2014", "millstones; basalt; image analysis; Roman",
+     "Image analysis of thin sections relates vesicular basalt millstones to the quarries of the Balaton Uplands."),
+    ("Jadeitite axes in Central Europe", "Novák, J.; Weber, M.", "Novák & Weber 2015", "Journal of Archaeological Science",
+     "61", "9", "212-226", "2015", "jadeitite; polished axes; Raman",
+     "Non-destructive Raman and XRF analysis of 48 polished axes identifies Alpine jadeitite and eclogite."),
+    ("Chemical fingerprinting of Carpathian obsidian", "Kiss, D.; Farkas, J.; Kovács, A.", "Kiss et al. 2016",
+     "Central European Geology", "59", "1", "23-45", "2016", "obsidian; LA-ICP-MS; trace elements",
+     "LA-ICP-MS trace elements of obsidian from Tokaj and the Slanské vrchy resolve sub-sources within 2 km."),
+]
 arts_l = []
-for i, t in enumerate(["Provenance of Neolithic radiolarite tools from the Bakony", "Obsidian sources of the Tokaj Mountains revisited",
-                       "Stable isotopes of Mediterranean marbles", "ESR characterisation of white marbles", "Grain-size analysis of Roman millstones",
-                       "Jadeitite axes in Central Europe", "Chemical fingerprinting of Carpathian obsidian"]):
-    j = ['Archaeometry', 'Journal of Archaeological Science', 'Central European Geology', 'Periodico di Mineralogia'][i % 4]
-    lits.append(f"({lid},2,{q(t)},{q('Kovács, A.; Horváth, G.')},'',{q('ART' + str(lid % 100))},{q('provenance')},{q('Demo article.')},{q(j)},"
-                f"{ref('journalt','journal_id','journal_name',j)},{q(str(40 + i))},{q(str(1 + i % 4))},{q(str(100 + i * 13) + '-' + str(112 + i * 13))},{q(str(2010 + i))},'','','',null,'',{q('10.0000/demo.' + str(lid))},'',2,'2023-05-02 10:00:00')")
-    arts_l.append(lid); lid += 1
-chap = []
-for i, t in enumerate(["Radiolarite mining at Szentgál", "Basalt of the Balaton Uplands"]):
-    lits.append(f"({lid},4,{q(t)},{q('Tóth, K.')},{q('Szabó, B.')},{q('CH' + str(lid % 100))},'','',null,{books[i]},'','',{q(str(20 + i * 30) + '-' + str(45 + i * 30))},null,'','','',null,'','','',2,'2023-05-03 10:00:00')")
-    chap.append(lid); lid += 1
-other = []
-for t in ["Excavation report, Tata 2019", "Laboratory report on obsidian pXRF measurements"]:
-    lits.append(f"({lid},3,{q(t)},{q('Balogh, T.')},'',{q('REP' + str(lid % 100))},'','',null,null,'','',' ',null,'','','',null,{q('Unpublished report kept in the museum archive.')},'',{q('https://example.org/report/' + str(lid))},1,'2023-05-04 10:00:00')")
-    other.append(lid); lid += 1
+for i, (t, au, mn, j, vol, iss, pg, yr, kw, ab) in enumerate(articles):
+    arts_l.append(add(article(t, au, mn, j, vol, iss, pg, yr, kw, ab, f"10.5555/demo.{yr}.{4 + i:03d}"),
+                      ref('journalt', 'journal_id', 'journal_name', j)))
+chap = [
+    add(pub(fajta=4, title="Radiolarite mining at Szentgál", authors="Tóth, K.", editors="Weber, M.; Rossi, G.",
+            mnemonic="Tóth 2014", keywords="radiolarite; mining; Szentgál", page="57-84", created="2023-05-03 10:00:00",
+            abstract="Shafts, galleries and the working debris of the prehistoric radiolarite mines."), str(books[2])),
+    add(pub(fajta=4, title="Basalt of the Balaton Uplands as a quern stone", authors="Balogh, T.", editors="Weber, M.; Rossi, G.",
+            mnemonic="Balogh 2014", keywords="basalt; querns; Balaton Uplands", page="201-219", created="2023-05-03 10:00:00"),
+        str(books[2])),
+]
+other = [
+    add(pub(fajta=3, title="Excavation report, Tata 2019", authors="Balogh, T.", mnemonic="Balogh 2019 (report)", page=" ",
+            web="Unpublished excavation report, 64 pages with 12 plates; kept in the archive of the museum, inv. no. A-2019/7.",
+            url="https://example.org/reports/tata-2019", creator=1, created="2023-05-04 10:00:00")),
+    add(pub(fajta=3, title="Laboratory report on obsidian pXRF measurements", authors="Kiss, D.", mnemonic="Kiss 2021 (report)",
+            page=" ", web="Internal laboratory report, 2021; calibration against the Carpathian obsidian reference set.",
+            url="https://example.org/reports/pxrf-2021", creator=1, created="2023-05-04 10:00:00")),
+]
+# cited by the fixed links after the samples
+later = [
+    add(pub(fajta=4, title="Obsidian exchange across the Carpathian Basin", authors="Kovács, A.", editors="Weber, M.; Rossi, G.",
+            mnemonic="Kovács 2014", keywords="obsidian; exchange; Neolithic", page="121-146", created="2023-05-05 09:00:00",
+            abstract="Distance-decay of Carpathian obsidian in Neolithic assemblages."), str(books[2])),
+    add(pub(fajta=4, title="Jurassic radiolarite of the Bakony", authors="Farkas, J.", editors="",
+            mnemonic="Farkas 2009", keywords="radiolarite; Jurassic; stratigraphy", page="44-61", created="2023-05-05 09:10:00"),
+        str(books[1])),
+    add(article("Marble provenance of Roman sarcophagi from Aquincum", "Varga, E.; Horváth, G.", "Varga & Horváth 2018",
+                "Archaeological and Anthropological Sciences", "10", "6", "1391-1407", "2018", "marble; Aquincum; sarcophagi",
+                "Isotopes, cathodoluminescence and maximum grain size assign 23 sarcophagi to Prokonnesos and Gummern.",
+                "10.5555/demo.2018.101"),
+        ref('journalt', 'journal_id', 'journal_name', 'Archaeological and Anthropological Sciences')),
+    add(article("Cathodoluminescence of Alpine and Aegean marbles", "Huber, W.; Rossi, G.", "Huber & Rossi 2020", "Lithos",
+                "356", "", "105-118", "2020", "cathodoluminescence; marble; provenance",
+                "Colour and intensity of CL separate the fine-grained Alpine marbles from the Aegean ones.",
+                "10.5555/demo.2020.102"),
+        ref('journalt', 'journal_id', 'journal_name', 'Lithos')),
+]
 w("insert into litt (lit_id,fajta,title,authors,editors,mnemonic,keywords,abstract,journal,jb_id,volume,band,page,year,cim_k,publisher,placeofp,year_k,web,doi,url,letre_user,letre_dat) values")
 w(",\n".join(lits) + ";")
 all_lit = books + arts_l + chap + other
@@ -230,6 +316,7 @@ loc_mat = {"Tűzköves-hegy": "radiolarite", "Szentgál": "radiolarite", "Sümeg
            "Tokaj Mountains": "obsidian", "Balaton Uplands": "basalt", "Transdanubian Range": "limestone"}
 scale = ["+++", "++", "+", "+-"]
 samples, meas, mins, iso_rows, alk, mel, pics_rows, links, extra = [], [], [], [], [], [], [], [], []
+seconds = []  # (sample, index, minerals) of every sample, for the second measurements below
 mid = 600001
 alkid = 700001
 n_geo, n_arch, n_oth = 170, 120, 30
@@ -262,6 +349,7 @@ for i in range(n_geo + n_arch + n_oth):
         art, loc, geo = None, "null", None
         other_t = rnd.choice(["Museum comparison collection", "Building stone from a demolished house", "Commercial reference material"])
     minerals, oxide = rock[mat]
+    seconds.append((sid, i, minerals))
     color = rnd.choice(["Black", "Dark grey", "Light grey", "Red", "Reddish brown", "White", "Beige", "Greenish grey", "Brown", "Banded"])
     desc = f"{mat.capitalize()} sample, {rnd.choice(['fresh', 'weathered', 'patinated', 'fractured'])} surface; demo record."
     samples.append(f"({sid},{q(name)},{typ},{q(other_t)},{q(mat + ', ' + rnd.choice(['hand specimen', 'fragment', 'core', 'flake']))},{q(desc)},"
@@ -341,6 +429,23 @@ for i in range(n_geo + n_arch + n_oth):
         extra.append(f"insert into sample_macr_komp (sample_id,component,color_id,munsell_id,size,freq_id,description) values ({sid},'Component 1',{ref('colort','color_id','color_name','White')},0,{num(round(rnd.uniform(0.1, 3), 2))},{1 + i % 7},'Rounded grains');")
         extra.append(f"insert into sample_micr_komp (sample_id,component,color_id,munsell_id,size,freq_id,description) values ({sid},'Component 1',0,{ref('munsellt','munsell_id','munsell_kod','N7')},{num(round(rnd.uniform(0.01, 0.5), 3))},{1 + i % 7},'Angular fragments');")
 
+# A second measurement of the same technique: a thin section counted again in
+# another laboratory, an XRD repeated with Rietveld quantification. Written
+# without the random generator, so that everything above stays as it was.
+mid2 = 690001
+for sid, i, minerals in seconds:
+    for k in ([332] if i % 3 == 0 else []) + ([333] if i % 10 == 0 else []):
+        table = {332: "samp_miner", 333: "samp_xrd"}[k]
+        meth = {332: "Point counting", 333: "XRD with Rietveld quantification"}[k]
+        meas.append(f"({mid2},{sid},{k},{ref('meres_modszer','met_id','met_nev',meth)},{[9, 3, 7, 6, 8][(i + 2) % 5]},"
+                    f"'{2021 + i % 4}-{1 + i % 12:02d}-20',{[2, 1, 4][(i // 3) % 3]},'')")
+        extra.append(f"insert into meres_nev (meres_id,nev_kod) values ({mid2},{1 + (i + 5) % 18});")
+        extra.append(f"insert into meres_nev (meres_id,nev_kod) values ({mid2},{1 + (i + 11) % 18});")
+        for j, mn in enumerate(minerals[:3]):
+            pv = round(78 / (j + 1) + (i % 7) - 3 + 0.37 * j, 2)
+            mins.append(f"insert into {table} (sample_id,jarulek_kod,ertek,pertek,meres_id) values ({sid},{ref('jarulekt','jarulek_kod','jarulek_nev',mn)},{q(scale[j])},{num(pv)},{mid2});")
+        mid2 += 1
+
 w("insert into samplet (sample_id,sample_name,mint_jel,other_type,short_d,description,date_of_sam,locality_id,geo_id,art_id,tnev_kod,tlabor_kod,sznev_kod,szlabor_kod,color_id,ral_id,munsell_id,bound_id,fabric_id,fabtype_id,mgs,d13c,d18o,caco3,calc_dol,sr87,sr87_pm,konz_desc,cl_desc,xrd_desc,ir_desc,mac_desc,mic_desc,letre_user,letre_date) values")
 w(",\n".join(samples) + ";")
 w("insert into meresek (meres_id,id,tipus,met_id,labor_kod,datum,mit_mer,meres_nev) values")
@@ -350,6 +455,11 @@ w(",\n".join(alk) + ";")
 w("insert into met_elem (alkmet_id,elem_kod,sample_id,ertek) values")
 w(",\n".join(mel) + ";")
 for s in mins + iso_rows + extra + pics_rows: w(s)
+# the later publications: each cited for a few samples as a whole and for a section
+for j, sid in enumerate(range(100003, 100001 + n_geo + n_arch + n_oth, 23)):
+    links.append(f"({sid},{later[j % len(later)]},0,null)")
+    if j % 3 == 0:
+        links.append(f"({sid},{later[(j + 1) % len(later)]},{[1, 2, 3][j // 3 % 3]},null)")
 w("insert into mint_lit (sample_id,lit_id,type,meres_id) values")
 w(",\n".join(sorted(set(links))) + "\non conflict do nothing;")
 w("""insert into uzenofal (iro,uzenet,datum) values

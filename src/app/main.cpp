@@ -1,11 +1,13 @@
 // Saxora: a desktop client for a research collection of stone samples.
 
+#include "admin/forms_admin.h"
 #include "core/datam.h"
 #include "core/fmain.h"
 #include "core/forms.h"
 #include "core/loginform.h"
 #include "core/startup.h"
 #include "reference/forms_reference.h"
+#include "reference/places/map/map_f.h"
 #include "samples/forms_samples.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // before an update can rename the running file away
+    core::setRestartExecutable(QCoreApplication::applicationFilePath());
     core::Ttolto splash;
     splash.showCentered();
     QApplication::processEvents();
@@ -29,7 +33,9 @@ int main(int argc, char** argv)
     (void)dm;
     core::createCoreForms();
     reference::createForms();
+    reference::createMapWindow();
     samples::createForms();
+    admin::createForms();
 
     return core::runMessageLoop(app, login);
 }

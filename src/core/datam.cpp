@@ -24,7 +24,7 @@ Tdm& dm()
 
 bool hasDm() { return current != nullptr; }
 
-Tdm::Tdm(QObject* parent) : QObject(parent), lookup_(&conn_)
+Tdm::Tdm(QObject* parent) : QObject(parent), program_version(QStringLiteral(SAXORA_VERSION)), lookup_(&conn_)
 {
     setObjectName(QStringLiteral("Tdm"));
 #if defined(SAXORA_EDITION_CODE_EDITION_DESCRIPTIVE)

@@ -51,7 +51,7 @@ public:
     bool update_available = false;
     bool restart_requested = false;
     QString connect_result;
-    const QString program_version = QStringLiteral("1.7.1.2");
+    const QString program_version;  // the build-time setting SAXORA_VERSION
     Edition edition_code;
 
     // ---- notices and questions --------------------------------------------

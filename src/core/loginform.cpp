@@ -7,6 +7,7 @@
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/style.h"
+#include "core/version.h"
 #include "core/wait/pwait_procf.h"
 #include "core/workstation.h"
 #include "db/sqltext.h"
@@ -48,18 +49,17 @@ QString rights(int userId) { return QStringLiteral("select jogok(%1) as jog").ar
 
 QString audienceLiteral(const QString& userName)
 {
-    QString escaped;
-    escaped.reserve(userName.size());
-    for (QChar c : userName) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return db::quote(QStringLiteral("%;") + escaped + QStringLiteral(";%"));
+    return db::quote(QStringLiteral("%;") + db::likeEscape(userName) + QStringLiteral(";%"));
+}
+
+QString audience(const QString& userName)
+{
+    return QStringLiteral("(userek like '%;All;%' or userek like ") + audienceLiteral(userName) + QStringLiteral(" )");
 }
 
 QString updateCheck(const QString& userName)
 {
-    return QStringLiteral("select 1 from program where (userek like '%;All;%' or userek like ") + audienceLiteral(userName) + QStringLiteral(" )") + QStringLiteral(" and verzioszam>:par2") + QStringLiteral(" order by datum desc");
+    return QStringLiteral("select verzioszam from program where ") + audience(userName) + QStringLiteral(" order by datum desc");
 }
 
 }  // namespace loginsql
@@ -244,9 +244,11 @@ bool Tlogin::belep()
     }
 
     try {
-        const db::Dataset newer = d.conn().open(loginsql::updateCheck(d.current_user_name),
-                                                {{QStringLiteral("par2"), d.program_version}});
-        d.update_available = !newer.isEmpty();
+        const db::Dataset published = d.conn().open(loginsql::updateCheck(d.current_user_name));
+        bool newer = false;
+        for (int r = 0; r < published.rowCount() && !newer; ++r)
+            newer = isNewerVersion(published.text(r, QStringLiteral("verzioszam")), d.program_version);
+        d.update_available = newer;
     } catch (const db::DbError& e) {
         wait.stop();
         d.showError(e);

@@ -29,7 +29,10 @@ QString rights(int userId);
 // the like pattern that finds ";name;" in program.userek, as a quoted literal
 // (wildcards in the name match only themselves)
 QString audienceLiteral(const QString& userName);
-// "select 1 from program where ..." for the user, newer than :par2
+// the condition of the program rows meant for the user: ";All;" or ";name;"
+QString audience(const QString& userName);
+// the versions published for the user; which of them is newer than the running one
+// is decided here with core::compareVersions, not by the server's text order
 QString updateCheck(const QString& userName);
 }  // namespace loginsql
 

@@ -60,7 +60,9 @@ int runMessageLoop(QApplication& app, QWidget* loginWindow)
     d.connect_result = d.kapcskiep();
     loginWindow->show();
     const int rc = app.exec();
-    if (d.restart_requested) restartProgram();
+    if (d.restart_requested && !restartProgram())
+        d.uzenet(QStringLiteral("The new version of the program could not be started from %1.\rPlease start it again.")
+                     .arg(executablePath()));
     return rc;
 }
 
@@ -74,10 +76,11 @@ QString& restartExecutable()
 
 void setRestartExecutable(const QString& path) { restartExecutable() = path; }
 
-bool restartProgram()
+QString executablePath()
 {
-    const QString exe = restartExecutable().isEmpty() ? QCoreApplication::applicationFilePath() : restartExecutable();
-    return QProcess::startDetached(exe, {});
+    return restartExecutable().isEmpty() ? QCoreApplication::applicationFilePath() : restartExecutable();
 }
+
+bool restartProgram() { return QProcess::startDetached(executablePath(), {}); }
 
 }  // namespace core

@@ -24,12 +24,17 @@ protected:
 void createCoreForms();
 
 // Connects the shared session, runs the message loop with the login window and,
-// when an update asked for it, starts the program's own executable again.
+// when an update asked for it, starts the program's own executable again (a
+// failed start is reported before the program ends).
 int runMessageLoop(QApplication& app, QWidget* loginWindow);
 
-// Starts the running executable anew (no arguments); false when that failed.
+// Starts the executable anew (no arguments); false when that failed.
 bool restartProgram();
-// The executable restartProgram starts (the running one unless set; for tests).
+// The executable's path, captured by main() at start-up: an update renames the
+// running file away, and the running process's own path would then follow it.
+// restartProgram starts it and the update replaces it (tests point it elsewhere).
 void setRestartExecutable(const QString& path);
+// the path set above, or the running executable's when none was set
+QString executablePath();
 
 }  // namespace core

@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QtEndian>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -40,16 +42,54 @@ ColumnType typeOf(Oid oid)
     }
 }
 
-// Rows of a server result, read in place.
+// The text the server would have written for a cell of a binary result, for the
+// types whose binary form differs from their text; nothing for the others.
+QByteArray textOfBinary(Oid type, const char* d, int len)
+{
+    switch (type) {
+    case 16: return len == 1 ? QByteArray(d[0] ? "t" : "f") : QByteArray();
+    case 21: return len == 2 ? QByteArray::number(qFromBigEndian<qint16>(d)) : QByteArray();
+    case 23: return len == 4 ? QByteArray::number(qFromBigEndian<qint32>(d)) : QByteArray();
+    case 26: return len == 4 ? QByteArray::number(qFromBigEndian<quint32>(d)) : QByteArray();
+    case 20: return len == 8 ? QByteArray::number(qFromBigEndian<qint64>(d)) : QByteArray();
+    default: return {};
+    }
+}
+
+bool convertedFromBinary(Oid type) { return type == 16 || type == 20 || type == 21 || type == 23 || type == 26; }
+
+// a binary cell of this type reads as it is: bytea, and the texts (whose binary form is their text)
+bool readableAsIs(Oid type) { return type == 17 || type == 18 || type == 19 || type == 25 || type == 1042 || type == 1043; }
+
+// the name of the first column of a binary result that this layer cannot read; empty when none
+QString unreadableBinaryColumn(const PGresult* r)
+{
+    for (int c = 0; c < PQnfields(r); ++c)
+        if (PQfformat(r, c) == 1 && !readableAsIs(PQftype(r, c)) && !convertedFromBinary(PQftype(r, c)))
+            return QString::fromUtf8(PQfname(r, c));
+    return {};
+}
+
+// Rows of a server result, read in place. In a binary result bytea cells are the
+// bytes themselves, and integers and booleans are turned into their text once.
 class PgStore : public RowStore {
 public:
     explicit PgStore(PGresult* r) : res_(r)
     {
         rows_ = PQntuples(r);
         cols_ = PQnfields(r);
+        converted_.resize(size_t(cols_));
         for (int c = 0; c < cols_; ++c) {
             names_ << QString::fromUtf8(PQfname(r, c));
             types_.push_back(typeOf(PQftype(r, c)));
+            const bool binary = PQfformat(r, c) == 1;
+            binaryBytes_.push_back(binary && PQftype(r, c) == 17);
+            if (!binary || !convertedFromBinary(PQftype(r, c))) continue;
+            auto& cells = converted_[size_t(c)];
+            cells.resize(size_t(rows_));
+            for (int row = 0; row < rows_; ++row)
+                if (!PQgetisnull(r, row, c))
+                    cells[size_t(row)] = textOfBinary(PQftype(r, c), PQgetvalue(r, row, c), PQgetlength(r, row, c));
         }
     }
     ~PgStore() override { PQclear(res_); }
@@ -58,9 +98,20 @@ public:
     QString columnName(int c) const override { return names_[c]; }
     ColumnType columnType(int c) const override { return types_[size_t(c)]; }
     bool isNull(int r, int c) const override { return PQgetisnull(res_, r, c); }
-    QByteArray raw(int r, int c) const override { return QByteArray(PQgetvalue(res_, r, c), PQgetlength(res_, r, c)); }
+    bool bytesAsIs(int c) const override { return binaryBytes_[size_t(c)]; }
+    QByteArray raw(int r, int c) const override
+    {
+        int len = 0;
+        const char* d = rawData(r, c, &len);
+        return QByteArray(d, len);
+    }
     const char* rawData(int r, int c, int* len) const override
     {
+        const auto& cells = converted_[size_t(c)];
+        if (!cells.empty()) {
+            *len = int(cells[size_t(r)].size());
+            return cells[size_t(r)].constData();
+        }
         *len = PQgetlength(res_, r, c);
         return PQgetvalue(res_, r, c);
     }
@@ -70,6 +121,8 @@ private:
     int rows_ = 0, cols_ = 0;
     QStringList names_;
     std::vector<ColumnType> types_;
+    std::vector<bool> binaryBytes_;
+    std::vector<std::vector<QByteArray>> converted_;  // per column; empty unless turned into text
 };
 
 QString trimmedMessage(const char* m)
@@ -103,6 +156,14 @@ void serveTimersAndPainting()
 }
 
 }  // namespace
+
+// A text ready to send: the statement, the bytes that travel beside it in binary
+// form (for its placeholders $1, $2, ...), and whether its rows come back binary.
+struct Connection::Outgoing {
+    QString text;
+    std::vector<QByteArray> binary;
+    bool binaryResult = false;
+};
 
 struct Connection::Results {
     std::shared_ptr<PgStore> rows;
@@ -157,6 +218,8 @@ bool Connection::isOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_
 void Connection::exec(const QString& sql, const Params& params) { run(sql, params, false); }
 
 Dataset Connection::open(const QString& sql, const Params& params) { return run(sql, params, true); }
+
+Dataset Connection::openBinary(const QString& sql, const Params& params) { return run(sql, params, true, true); }
 
 void Connection::noteLostTransaction()
 {
@@ -314,6 +377,15 @@ Connection::Results Connection::collect()
         const ExecStatusType st = PQresultStatus(r);
         if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) countWrites(PQcmdStatus(r));
         if (st == PGRES_TUPLES_OK) {
+            const QString unreadable = unreadableBinaryColumn(r);
+            if (!unreadable.isEmpty()) {
+                PQclear(r);
+                if (!out.error)
+                    out.error = std::make_unique<DbError>(
+                        QStringLiteral("The column %1 cannot be read in binary form; cast it to text.").arg(unreadable),
+                        QStringLiteral("0A000"));
+                continue;
+            }
             out.rows = std::make_shared<PgStore>(r);  // takes the result
             continue;
         }
@@ -343,12 +415,28 @@ void Connection::rollbackAfterFailure()
     collect();
 }
 
-Dataset Connection::exchange(const QString& text, bool wantRows, bool callerTransaction)
+bool Connection::send(const Outgoing& out)
+{
+    const QByteArray utf8 = out.text.toUtf8();
+    if (out.binary.empty() && !out.binaryResult) return PQsendQuery(conn_, utf8.constData());
+    // bytea parameters in binary format: no hex text, no escaping, no decoding on the server
+    const int n = int(out.binary.size());
+    std::vector<Oid> types(size_t(n), Oid(17));
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats(size_t(n), 1);
+    for (const QByteArray& b : out.binary) {
+        values.push_back(b.constData());
+        lengths.push_back(int(b.size()));
+    }
+    return PQsendQueryParams(conn_, utf8.constData(), n, types.data(), values.data(), lengths.data(), formats.data(),
+                             out.binaryResult ? 1 : 0);
+}
+
+Dataset Connection::exchange(const Outgoing& out, bool wantRows, bool callerTransaction)
 {
     ++sent_;
-    if (trace_) trace_(text);
-    const QByteArray utf8 = text.toUtf8();
-    if (!PQsendQuery(conn_, utf8.constData())) {
+    if (trace_) trace_(out.text);
+    if (!send(out)) {
         const bool lost = PQstatus(conn_) != CONNECTION_OK;
         throw DbError(trimmedMessage(PQerrorMessage(conn_)), lost ? QStringLiteral("08006") : QString(), {}, {}, lost);
     }
@@ -376,7 +464,8 @@ Dataset Connection::exchange(const QString& text, bool wantRows, bool callerTran
             }
         }
         settleWrites(true);
-        inTransaction_ = false;
+        // open still when the failure was found on this side (a result it cannot read)
+        inTransaction_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
         throw *error;
     }
     settleWrites(false);
@@ -386,14 +475,20 @@ Dataset Connection::exchange(const QString& text, bool wantRows, bool callerTran
     return results.rows ? Dataset(results.rows) : Dataset();
 }
 
-Dataset Connection::run(const QString& sql, const Params& params, bool wantRows)
+Dataset Connection::run(const QString& sql, const Params& params, bool wantRows, bool binaryResult)
 {
     if (busy_)
         throw DbError(QStringLiteral("Another statement is still running on this connection."));
-    const QString text = bindParams(sql, params);
+    Outgoing out;
+    out.text = bindParams(sql, params, out.binary);
+    out.binaryResult = binaryResult;
+    for (const QByteArray& b : out.binary)
+        if (b.size() > std::numeric_limits<int>::max() - 1024)
+            throw DbError(QStringLiteral("A binary value of %1 bytes is larger than one statement can carry.").arg(b.size()),
+                          QStringLiteral("54000"));
     lastNotice_.clear();
     noteLostTransaction();
-    if (aborted_) refuseInAbortedTransaction(text);
+    if (aborted_) refuseInAbortedTransaction(out.text);
     ensureOpen();
     busy_ = true;
     struct Clear {
@@ -403,7 +498,7 @@ Dataset Connection::run(const QString& sql, const Params& params, bool wantRows)
 
     const bool callerTransaction = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
     try {
-        return exchange(text, wantRows, callerTransaction);
+        return exchange(out, wantRows, callerTransaction);
     } catch (const DbError& e) {
         if (e.connectionLost()) {
             inTransaction_ = false;

@@ -20,6 +20,10 @@
 // acknowledges without answering, by a check over a short second session once a
 // statement has heard nothing for a while (see linkcheck.h); the waiting statement
 // then fails as a lost connection instead of waiting forever.
+//
+// Bytes travel in libpq's binary format, never as hex text: a text with a bytes
+// parameter is sent with its bytes beside it (it must then be one statement), and
+// openBinary reads a result whose bytea cells are the bytes themselves.
 
 #include "db/dataset.h"
 #include "db/error.h"
@@ -72,8 +76,13 @@ public:
     void exec(const QString& sql, const Params& params = {});
     // Runs the text and returns the rows of its last statement that returned rows.
     Dataset open(const QString& sql, const Params& params = {});
+    // Runs one statement and returns its rows in binary form: a bytea cell arrives as
+    // its bytes (half the traffic of hex text, no decoding). Text, integer and boolean
+    // cells read as usual; a column of another type throws DbError (cast it to text).
+    Dataset openBinary(const QString& sql, const Params& params = {});
 
-    // Every text sent, after parameter binding (for tests and benchmarks).
+    // Every text sent, after parameter binding (for tests and benchmarks); bytes
+    // parameters appear as their placeholders $1, $2, ...
     void setTrace(std::function<void(const QString&)> trace) { trace_ = std::move(trace); }
     // Number of texts sent since the session was created.
     long long statementsSent() const { return sent_; }
@@ -95,8 +104,10 @@ public:
 
 private:
     struct Results;
-    Dataset run(const QString& sql, const Params& params, bool wantRows);
-    Dataset exchange(const QString& text, bool wantRows, bool callerTransaction);
+    struct Outgoing;
+    Dataset run(const QString& sql, const Params& params, bool wantRows, bool binaryResult = false);
+    Dataset exchange(const Outgoing& out, bool wantRows, bool callerTransaction);
+    bool send(const Outgoing& out);
     Results collect();
     void refuseCopyIn();
     void drainCopyOut();

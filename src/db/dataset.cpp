@@ -210,6 +210,10 @@ QString Dataset::text(int row, int col) const
         break;
     case ColumnType::Boolean:
         return (len > 0 && d[0] == 't') ? QStringLiteral("True") : QStringLiteral("False");
+    case ColumnType::Bytes:
+        // the text the server would have written
+        if (store_->bytesAsIs(col)) return QStringLiteral("\\x") + QString::fromLatin1(QByteArray::fromRawData(d, len).toHex());
+        break;
     default:
         break;
     }
@@ -230,7 +234,7 @@ QVariant Dataset::value(int row, int col) const
     case ColumnType::Boolean: return len > 0 && d[0] == 't';
     case ColumnType::Date: return QDate::fromString(QString::fromLatin1(d, len), Qt::ISODate);
     case ColumnType::Timestamp: return QDateTime::fromString(QString::fromLatin1(d, std::min(len, 19)), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    case ColumnType::Bytes: return decodeBytea(d, len);
+    case ColumnType::Bytes: return store_->bytesAsIs(col) ? QByteArray(d, len) : decodeBytea(d, len);
     default: return QString::fromUtf8(d, len);
     }
 }
@@ -241,7 +245,7 @@ QByteArray Dataset::bytes(int row, int col) const
     if (store_->isNull(r, col)) return {};
     int len = 0;
     const char* d = store_->rawData(r, col, &len);
-    if (store_->columnType(col) == ColumnType::Bytes) return decodeBytea(d, len);
+    if (store_->columnType(col) == ColumnType::Bytes && !store_->bytesAsIs(col)) return decodeBytea(d, len);
     return QByteArray(d, len);
 }
 

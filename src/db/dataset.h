@@ -45,6 +45,9 @@ public:
     virtual bool isNull(int r, int c) const = 0;
     // the cell as the server wrote it (UTF-8 text form); empty for null
     virtual QByteArray raw(int r, int c) const = 0;
+    // true when the column's bytea cells hold the bytes themselves (a binary
+    // result) rather than the server's hex text
+    virtual bool bytesAsIs(int) const { return false; }
     virtual const char* rawData(int r, int c, int* len) const = 0;
 };
 

@@ -127,7 +127,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || size_t(index.column()) >= shown_.size()) return {};
     const int col = shown_[size_t(index.column())];
     const Dataset& d = rows();
-    if (col < 0 || col >= d.columnCount() || index.row() >= d.rowCount()) return {};
+    if (index.row() >= d.rowCount()) return {};
+    if (const int spec = shownSpec_[size_t(index.column())]; spec >= 0 && columns_[size_t(spec)].calc) {
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return columns_[size_t(spec)].calc(d.row(index.row()));
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return {};
+    }
+    if (col < 0 || col >= d.columnCount()) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return d.text(index.row(), col);
     if (role == Qt::TextAlignmentRole) {

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -16,6 +17,8 @@ struct GridColumn {
     QString caption;
     int width = 64;
     bool visible = true;
+    // a calculated column: its text comes from the row (field then only names it)
+    std::function<QString(const Row&)> calc = {};
 };
 
 class DatasetModel : public QAbstractTableModel {

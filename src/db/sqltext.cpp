@@ -85,10 +85,11 @@ static int blockCommentEnd(const QString& sql, int i)
     return j;
 }
 
-QString bindParams(const QString& sql, const Params& params)
+static QString bindInto(const QString& sql, const Params& params, std::vector<QByteArray>* binary)
 {
     if (!sql.contains(QLatin1Char(':')))
         return sql;
+    std::vector<QString> placed;  // names of the bytes parameters, by placeholder number - 1
     QString out;
     out.reserve(sql.size() + 16);
     const int n = int(sql.size());
@@ -172,7 +173,18 @@ QString bindParams(const QString& sql, const Params& params)
             if (!found)
                 throw DbError(QStringLiteral("The statement's parameter :%1 has no value.").arg(name),
                               QStringLiteral("42P02"));
-            out += literal(*found);
+            if (binary && found->kind() == Value::Kind::Bytes) {
+                // one placeholder per name, however often the statement uses it
+                size_t k = 0;
+                while (k < placed.size() && placed[k].compare(name, Qt::CaseInsensitive) != 0) ++k;
+                if (k == placed.size()) {
+                    placed.push_back(name);
+                    binary->push_back(found->byteArray());
+                }
+                out += QLatin1Char('$') + QString::number(k + 1);
+            } else {
+                out += literal(*found);
+            }
             i = j;
         } else {
             out += c;
@@ -180,6 +192,14 @@ QString bindParams(const QString& sql, const Params& params)
         }
     }
     return out;
+}
+
+QString bindParams(const QString& sql, const Params& params) { return bindInto(sql, params, nullptr); }
+
+QString bindParams(const QString& sql, const Params& params, std::vector<QByteArray>& binary)
+{
+    binary.clear();
+    return bindInto(sql, params, &binary);
 }
 
 QString leadingKeyword(const QString& sql)
@@ -227,6 +247,17 @@ QString sqlKey(const QString& id)
 QString keyOrNull(const QString& id)
 {
     return id.trimmed().isEmpty() ? QStringLiteral("null") : sqlKey(id);
+}
+
+QString likeEscape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
 }
 
 }  // namespace db

@@ -6,11 +6,14 @@
 // value is always a complete, correctly quoted string literal, so nothing a user types
 // can end the literal and change the statement. The session runs with
 // standard_conforming_strings on (the connection makes sure of it), so a backslash
-// inside a literal is an ordinary character.
+// inside a literal is an ordinary character. Bytes are the exception: the session
+// sends them beside the text in binary form (the second bindParams below).
 
 #include "db/value.h"
 
+#include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace db {
 
@@ -28,6 +31,16 @@ QString literal(const Value& v);
 // matched without regard to letter case). "::" casts are left alone. A name with no
 // parameter throws DbError before anything is sent.
 QString bindParams(const QString& sql, const Params& params);
+
+// The same, except that bytes parameters are not written into the text: each name
+// becomes a placeholder $1, $2, ... (once per name, however often it appears) and its
+// bytes are put into binary at that position, to travel in libpq's binary format
+// beside the text instead of as hex digits inside it.
+QString bindParams(const QString& sql, const Params& params, std::vector<QByteArray>& binary);
+
+// The text with every backslash, '%' and '_' preceded by a backslash, LIKE's default
+// escape character: a pattern built around it matches those characters as typed.
+QString likeEscape(const QString& text);
 
 // The first word of the text in lower case, after blanks, comments and empty
 // statements ("rollback", "commit", "select"); empty when it starts otherwise.

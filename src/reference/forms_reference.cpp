@@ -10,6 +10,7 @@
 #include "reference/lists/refedit.h"
 #include "reference/lists/reflist.h"
 #include "reference/lists/simplelists.h"
+#include "reference/literature/forms_literature.h"
 #include "reference/people/forms_people.h"
 #include "reference/places/forms_places.h"
 
@@ -77,6 +78,7 @@ void createForms()
     createPlacesForms();
     createArtefactForms();
     createGeologyForms();
+    createLiteratureForms();
 }
 
 void destroyForms()

@@ -7,9 +7,16 @@
 #include "samples/list/samplet2_form.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
+#include "samples/sections/literature/litlink_actions.h"
 #include "samples/sections/literature/litlinks.h"
+#include "samples/sections/measurements/meres_section.h"
+#include "samples/sections/measurements/meresm_f.h"
+#include "samples/sections/minerals/mineraladd_f.h"
+#include "samples/sections/minerals/technique_page.h"
 
 #include <QPointer>
+#include <initializer_list>
+#include <vector>
 
 namespace samples {
 namespace {
@@ -23,6 +30,12 @@ QPointer<Tsamplem2>& editor()
     static QPointer<Tsamplem2> w;
     return w;
 }
+// the dialogs of the editor's sections
+std::vector<QPointer<QDialog>>& dialogs()
+{
+    static std::vector<QPointer<QDialog>> d;
+    return d;
+}
 }  // namespace
 
 void createForms()
@@ -32,7 +45,14 @@ void createForms()
     registerIdentSection();
     registerDescSection();
     registerLitLinksSection();
+    registerLitLinkActions();
+    registerTechniqueSections();
+    registerMeasurementSection();
 
+    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd}) {
+        core::Forms::add(d);
+        dialogs().emplace_back(d);
+    }
     editor() = new Tsamplem2;
     core::Forms::add(editor());
     list() = new Tsamplet2;
@@ -49,6 +69,8 @@ void destroyForms()
     core::unregisterOpener(QStringLiteral("Tsamplet2"));
     delete list().data();
     delete editor().data();
+    for (auto& d : dialogs()) delete d.data();
+    dialogs().clear();
 }
 
 Tsamplet2* sampleList() { return list(); }

@@ -101,3 +101,24 @@ TEST_F(QueryRows, AModelWithoutAQueryOrWhoseQueryIsGoneIsEmpty)
     EXPECT_EQ(model.columnCount(), 0);
     EXPECT_EQ(model.fieldAt(0), QString());
 }
+
+TEST_F(QueryRows, ACalculatedColumnShowsItsTextForTheRowsAsFilteredAndSorted)
+{
+    db::Query q(&conn);
+    q.open(QStringLiteral("select name, n from item order by name"));
+    db::DatasetModel model(&q);
+    model.setColumns({{QStringLiteral("label"), QStringLiteral("Label"), 80, true,
+                       [](const db::Row& r) { return r.text(QStringLiteral("name")) + QLatin1Char(',') + r.text(QStringLiteral("n")); }},
+                      {QStringLiteral("n"), QStringLiteral("N"), 40}});
+    auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r) out << model.data(model.index(r, 0), Qt::DisplayRole).toString();
+        return out;
+    };
+    EXPECT_EQ(model.columnOf(QStringLiteral("label")), 0);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Label"));
+    EXPECT_EQ(shown(), (QStringList{"a,3", "b,2", "c,1"}));
+    q.setSortField(QStringLiteral("n"));
+    q.applyFilter(QStringLiteral("n<3"));
+    EXPECT_EQ(shown(), (QStringList{"c,1", "b,2"}));
+}

@@ -181,3 +181,35 @@ TEST(StartUp, ARequestedRestartStartsTheExecutableOnceAfterTheLoop)
     ASSERT_TRUE(m.open(QIODevice::ReadOnly)) << "the new executable was not started";
     EXPECT_EQ(m.readAll(), QByteArray("run\n")) << "exactly one new process";
 }
+
+TEST(StartUp, ARestartThatCannotStartTheNewProgramIsReportedBeforeTheProgramEnds)
+{
+    core::Tdm dm;
+    QTemporaryDir cwd;
+    const QString missing = QDir(cwd.path()).filePath("gone/saxora");
+    core::setRestartExecutable(missing);
+    dm.restart_requested = true;
+    // every message window is confirmed and read, also the ones after the message loop
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* tuzi = qobject_cast<core::Tuzi*>(w); tuzi && tuzi->isVisible()) {
+                texts << tuzi->text();
+                tuzi->leftButton()->click();
+            }
+    });
+    poll.start();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(cwd.path());  // no connection.ini: the login window ends the program at once
+    auto* login = new core::Tlogin;
+    QTimer::singleShot(15000, [] { QCoreApplication::exit(99); });
+    core::runMessageLoop(*qApp, login);
+    delete login;
+    QDir::setCurrent(before);
+    core::setRestartExecutable({});
+    ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts[0], msg::iniMissing);
+    EXPECT_TRUE(texts[1].contains(missing)) << texts[1].toStdString();
+}

@@ -119,12 +119,14 @@ ScriptedUser::ScriptedUser()
 {
     core::dm().setPrompter(&prompter);
     core::setModalRunner(&modal);
+    core::setUrlOpener(&browser);
 }
 
 ScriptedUser::~ScriptedUser()
 {
     if (core::hasDm()) core::dm().setPrompter(nullptr);
     core::setModalRunner(nullptr);
+    core::setUrlOpener(nullptr);
 }
 
 }  // namespace testing_support

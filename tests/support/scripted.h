@@ -1,11 +1,12 @@
 #pragma once
 // Scripted user for window tests: a prompter that records every notice and
-// question and answers from a prepared list, and a modal runner that shows a
+// question and answers from a prepared list, a modal runner that shows a
 // window, lets a prepared handler act on it as the user would, and returns the
-// window's result.
+// window's result, and a browser that records the addresses it is handed.
 
 #include "core/modal.h"
 #include "core/prompter.h"
+#include "core/urlopener.h"
 
 #include <QDialog>
 #include <QString>
@@ -87,13 +88,31 @@ private:
     bool dismiss_ = false;
 };
 
-// Installs both on the data module for the lifetime of the object.
+class ScriptedBrowser : public core::UrlOpener {
+public:
+    bool open(const QUrl& url) override
+    {
+        opened_ << url.toString(QUrl::FullyEncoded);
+        return accepts_;
+    }
+    // whether the desktop takes the addresses (it does unless told otherwise)
+    void accept(bool on) { accepts_ = on; }
+    // every address handed over, fully encoded, in order
+    const QStringList& opened() const { return opened_; }
+
+private:
+    QStringList opened_;
+    bool accepts_ = true;
+};
+
+// Installs all three for the lifetime of the object.
 class ScriptedUser {
 public:
     ScriptedUser();
     ~ScriptedUser();
     ScriptedPrompter prompter;
     ScriptedModal modal;
+    ScriptedBrowser browser;
 };
 
 }  // namespace testing_support

@@ -8,12 +8,12 @@
 #include "controls/csakszamedit.h"
 #include "controls/pickfield.h"
 #include "core/messages.h"
+#include "core/numinput.h"
 #include "db/sqltext.h"
 #include "reference/artefacts/alt_art.h"
 #include "reference/artefacts/artmod.h"
 #include "reference/lists/reflist.h"
 #include "reference/people/labormod.h"
-#include "reference/shared/numcheck.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -190,7 +190,7 @@ TEST_F(Artefacts, DimensionsThatHoldNoNumberAreRefusedBeforeAnythingIsSent)
             EXPECT_EQ(sent(), before) << c.text;
             EXPECT_TRUE(e->isVisible());
         });
-        EXPECT_EQ(user->prompter.notices(), QStringList{reference::notANumber(c.label) + "\r"}) << c.text;
+        EXPECT_EQ(user->prompter.notices(), QStringList{core::notANumber(c.label) + "\r"}) << c.text;
         EXPECT_TRUE(user->prompter.questions().isEmpty());
     }
     EXPECT_TRUE(admin().open("select width, length, depth, weight from artefactt").isNull(0, "width"));

@@ -31,10 +31,10 @@ TEST(GeologyStatements, TextsAsTheServerGetsThem)
     const std::pair<QString, QString> cases[] = {
         {artUpdateSql(art),
          "update artefactt set art_name='O''Neil axe ',labor_id=3,tip_mat='basalt',tip_age='',description='it''s',"
-         "dateadd='2024.02.09',width=2.5,length=null,depth=null,weight=-4 where art_id=12"},
+         "dateadd='2024.02.09',width=2.5,length=null,depth=null,weight=(-4) where art_id=12"},
         {artInsertSql(art, 5),
          "begin;insert into artefactt (art_name,labor_id,width,length,depth,weight,tip_mat,tip_age,dateadd,description,"
-         "letre_user,letre_dat) values ('O''Neil axe ',3,2.5,null,null,-4,'basalt','','2024.02.09','it''s',5,"
+         "letre_user,letre_dat) values ('O''Neil axe ',3,2.5,null,null,(-4),'basalt','','2024.02.09','it''s',5,"
          "(select  now()))"},
         {altInsertSql(" Hammer 'axe' ", "12"), "insert into art_nev (art_name,art_id) values ('Hammer ''axe''',12)"},
         {geoUpdateSql(unit),

@@ -8,9 +8,9 @@
 #include "controls/pickfield.h"
 #include "controls/searchtree.h"
 #include "core/messages.h"
+#include "core/numinput.h"
 #include "reference/geology/kor_f.h"
 #include "reference/geology/kormod.h"
-#include "reference/shared/numcheck.h"
 
 #include <QLineEdit>
 
@@ -138,10 +138,10 @@ TEST_F(Time, NameAndOrderAreCheckedBeforeAnythingIsSent)
         QString notice;
     } cases[] = {
         {"", "1", msg::ageEmpty},
-        {"Stage", "", reference::notANumber("Order")},
-        {"Stage", "1.5", reference::notANumber("Order")},
-        {"Stage", "-", reference::notANumber("Order")},
-        {"Stage", "1 2", reference::notANumber("Order")},
+        {"Stage", "", core::notANumber("Order")},
+        {"Stage", "1.5", core::notANumber("Order")},
+        {"Stage", "-", core::notANumber("Order")},
+        {"Stage", "1 2", core::notANumber("Order")},
     };
     for (const Case& c : cases) {
         user->prompter.clear();

@@ -86,7 +86,7 @@ TEST_F(CoreWindows, EmptyRightsEndTheProgramThoughTheAuditSaysTrue)
     EXPECT_EQ(a["user_id"], QString::number(id));
 }
 
-TEST_F(CoreWindows, UpdateCheckByAudienceAndVersionText)
+TEST_F(CoreWindows, UpdateCheckByAudienceAndVersionNumber)
 {
     addUser("anna", "secret", "C");
     addUser("a_b", "secret", "C");
@@ -104,8 +104,8 @@ TEST_F(CoreWindows, UpdateCheckByAudienceAndVersionText)
         {"anna", ";bob;anna;", "1.8", true},
         {"anna", ";annabel;", "1.7.1.3", false},  // a name that merely begins with it
         {"anna", ";Anna;", "1.7.1.3", false},
-        {"anna", ";All;", "1.7.1.2", false},   // the same version
-        {"anna", ";All;", "1.7.1.10", false},  // older as text
+        {"anna", ";All;", "1.7.1.2", false},  // the same version
+        {"anna", ";All;", "1.7.1.10", true},  // newer part by part, though older as text
         {"anna", ";All;", "1.7.1.1", false},
         {"a_b", ";aXb;", "1.7.1.3", false},  // a wildcard in the name matches only itself
         {"a_b", ";a_b;", "1.7.1.3", true},

@@ -88,25 +88,27 @@ TEST_F(Editor, NodeDispatchShowsPagesAndFiltersTheLoadedLinkLists)
             {3, 0, "descrition", "type=1", true},  // "Methods": page and filters stay
             {31, 0, "descrition", "type=2", true},
             {33, 0, "descrition", "type=2", true},
-            {331, 0, "descrition", "type=4", true},
-            {3310, m.toInt(), "descrition", "type=4 and meres_id=" + m, true},
-            {34, 0, "descrition", "type=11 or type=12", true},
-            {341, 0, "descrition", "type=11", true},
-            {342, 0, "descrition", "type=12", true},
-            {36, 0, "descrition", "type=9", true},
-            {37, 0, "descrition", "type=10", true},
-            {6, 0, "descrition", "type=10", true},  // the grouped list only
+            {331, 0, "mineral_mac", "type=4", true},
+            {3310, m.toInt(), "mineral_mac", "type=4 and meres_id=" + m, true},
+            {34, 0, "mineral_mac", "type=11 or type=12", true},
+            {341, 0, "mineral_mac", "type=11", true},
+            {342, 0, "mineral_mac", "type=12", true},
+            {36, 0, "mineral_mac", "type=9", true},
+            {37, 0, "mineral_mac", "type=10", true},
+            {6, 0, "literatur", "type=10", true},  // the grouped list only
             {1, 0, "identification", "type=10", true},
         };
         grouped->applyFilter("type=99");
-        const long long before = dm->conn().statementsSent();
-        for (const Case& c : cases) {
-            ASSERT_TRUE(editor->selectNode(c.code, c.id)) << c.code;
-            EXPECT_EQ(editor->currentPageName(), c.page) << c.code;
-            EXPECT_EQ(links->filter(), c.linkFilter) << c.code;
-            EXPECT_EQ(links->filtered(), c.linksFiltered) << c.code;
-        }
-        EXPECT_EQ(dm->conn().statementsSent(), before) << "the dispatch only filters what is loaded";
+        const QStringList sent = statementsDuring([&] {
+            for (const Case& c : cases) {
+                ASSERT_TRUE(editor->selectNode(c.code, c.id)) << c.code;
+                EXPECT_EQ(editor->currentPageName(), c.page) << c.code;
+                EXPECT_EQ(links->filter(), c.linkFilter) << c.code;
+                EXPECT_EQ(links->filtered(), c.linksFiltered) << c.code;
+            }
+        });
+        // the dispatch only filters what is loaded; a technique's type node reads its description again
+        EXPECT_EQ(sent, QStringList({"select mac_desc from samplet where sample_id=" + s})) << sent.join("\n").toStdString();
         EXPECT_FALSE(grouped->filtered()) << "node 6 shows the grouped list unfiltered";
         ASSERT_TRUE(editor->selectNode(2));
         EXPECT_EQ(links->rowCount(), 1);
@@ -217,7 +219,8 @@ TEST_F(Editor, OpeningAFullSampleSendsOneStatementPerDatasetWhateverItsRows)
     const QStringList a = opening(small);
     const QStringList b = opening(big);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a.size(), 5) << a.join("\n").toStdString();  // tree: 2, sample row, literature: 2
+    // tree: 2, sample row, literature: 2, mineral rows: 5, the descriptions not in the sample row: 3, measurements: 2
+    EXPECT_EQ(a.size(), 15) << a.join("\n").toStdString();
 }
 
 TEST_F(Editor, ASampleWithoutACreatorRowLoadsItsSectionsWithEmptyIdentification)

@@ -109,3 +109,21 @@ TEST(IsPlainInteger, AcceptsOnlyDecimalKeys)
     };
     for (const auto& [text, ok] : cases) EXPECT_EQ(db::isPlainInteger(text), ok) << text.toStdString();
 }
+
+TEST(BindParams, BytesBecomePlaceholdersWhoseBytesTravelBeside)
+{
+    const QByteArray pic("\x00\xff'\\", 4), exe("\x7f"
+                                                "ELF",
+                                                4);
+    std::vector<QByteArray> binary{QByteArray("left over")};
+    const QString text = bindParams("insert into t (a,b,c,d) values (:pic, :name, :EXE, :pic)",
+                                    {{"pic", Value::bytes(pic)}, {"name", "O'Brien"}, {"exe", Value::bytes(exe)}}, binary);
+    // texts stay literals; each bytes name is one placeholder, however often it is used
+    EXPECT_EQ(text.toStdString(), "insert into t (a,b,c,d) values ($1, 'O''Brien', $2, $1)");
+    ASSERT_EQ(binary.size(), 2u);
+    EXPECT_EQ(binary[0], pic);
+    EXPECT_EQ(binary[1], exe);
+    // without bytes nothing travels beside the text
+    EXPECT_EQ(bindParams("select :n", {{"n", 1}}, binary).toStdString(), "select 1");
+    EXPECT_TRUE(binary.empty());
+}

@@ -2,9 +2,9 @@
 
 #include "core/dates.h"
 #include "core/messages.h"
+#include "core/numinput.h"
 #include "db/error.h"
 #include "db/sqltext.h"
-#include "reference/shared/numcheck.h"
 
 namespace reference {
 namespace {
@@ -14,8 +14,9 @@ QString number(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return QStringLiteral("null");
-    if (!isNumberText(t)) throw db::DbError(QStringLiteral("'%1' is not a valid number").arg(text));
-    return t;
+    const core::CheckedNumber n = core::checkNumber(t, {});
+    if (!n.ok) throw db::DbError(QStringLiteral("'%1' is not a valid number").arg(text));
+    return n.sql;
 }
 
 QString dateText(const QDate& d)
@@ -44,7 +45,7 @@ QStringList artProblems(const ArtRecord& r)
     if (labor.isEmpty() || labor == QLatin1String("0")) out << msg::instituteEmpty;
     for (const ArtDimension& d : artDimensions()) {
         const QString& v = r.*d.field;
-        if (!v.trimmed().isEmpty() && !isNumberText(v)) out << notANumber(d.label);
+        if (const core::CheckedNumber n = core::checkNumber(v, {d.label}); !n.ok) out << n.message;
     }
     return out;
 }

@@ -7,10 +7,10 @@
 #include "core/dialogbuttons.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
+#include "core/numinput.h"
 #include "core/wait/pwaitform.h"
 #include "db/sqltext.h"
 #include "reference/geology/geosql.h"
-#include "reference/shared/numcheck.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -86,7 +86,7 @@ bool Tkorm::ment()
     }
     // the order goes into the statement as a bare whole number
     if (!db::isPlainInteger(order_->text().trimmed())) {
-        dm.uzenet(notANumber(QStringLiteral("Order")));
+        dm.uzenet(core::notANumber(QStringLiteral("Order")));
         return false;
     }
     if (!dm.kerdes(msg::confirmSave)) return false;

@@ -85,7 +85,10 @@ void RefList::build()
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(10, 10, 10, 10);
     top->setSpacing(8);
-    top->addWidget(grid_, 1);
+    body_ = new QHBoxLayout;
+    body_->setSpacing(10);
+    body_->addWidget(grid_, 1);
+    top->addLayout(body_, 1);
     if (!d_.memoField.isEmpty()) {
         memo_ = new QPlainTextEdit(this);
         memo_->setObjectName(QStringLiteral("memo"));
@@ -169,12 +172,16 @@ void RefList::applyLoadWidths()
     }
 }
 
+Statement RefList::listStatement() const { return loadStatement(d_, arg_); }
+
+void RefList::addSidePanel(QWidget* panel) { body_->addWidget(panel); }
+
 void RefList::load()
 {
     core::Tdm& dm = core::dm();
     list_.setConnection(&dm.conn());
     cmd_.setConnection(&dm.conn());
-    const Statement s = loadStatement(d_, arg_);
+    const Statement s = listStatement();
     try {
         WaitFor wait(d_.listWait);
         list_.open(s.sql, s.params);

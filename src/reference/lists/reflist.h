@@ -8,9 +8,11 @@
 
 #include "db/query.h"
 #include "reference/lists/refdesc.h"
+#include "reference/lists/refsql.h"
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QPlainTextEdit;
 
 namespace controls {
@@ -61,6 +63,11 @@ public:
     void done(int r) override;
 
 protected:
+    // the statement load() runs; a list with its own filter builds it from that
+    virtual Statement listStatement() const;
+    // a panel beside the grid (a filter), right of it
+    void addSidePanel(QWidget* panel);
+
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -81,6 +88,7 @@ private:
     RefEdit* editor_ = nullptr;
     RecordEditor* recordEditor_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
+    QHBoxLayout* body_ = nullptr;
     controls::DBGrid* grid_;
     core::GradBtn* ok_;
     core::GradBtn* add_ = nullptr;

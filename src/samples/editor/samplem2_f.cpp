@@ -238,6 +238,12 @@ db::Query* Tsamplem2::dataset(const QString& name)
     return q.get();
 }
 
+void Tsamplem2::rereadDatasets()
+{
+    for (auto& [name, q] : datasets_)
+        if (q->isActive()) q->refresh();
+}
+
 // ---- pages -------------------------------------------------------------------------
 
 QWidget* Tsamplem2::page(const QString& name) const

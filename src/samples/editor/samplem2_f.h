@@ -79,6 +79,9 @@ public:
     // by name ("litlinks", "litgrouped", "photos", "measurements", ...), made on
     // first use on the data module's connection; loaded by their sections
     db::Query* dataset(const QString& name);
+    // reads every loaded dataset again, keeping its filter (after a change that
+    // removed rows of several sections at once); throws db::DbError
+    void rereadDatasets();
 
     // ---- pages ------------------------------------------------------------------
     QWidget* page(const QString& name) const;

@@ -1,6 +1,7 @@
 #include "samples/editor/samplem2_sql.h"
 
 #include "db/sqltext.h"
+#include "samples/editor/meres_types.h"
 
 namespace samples {
 
@@ -16,11 +17,8 @@ QString sampleRowSql(const QString& sampleId)
 
 QString measurementNodesSql(const QString& sampleId)
 {
-    return QStringLiteral(
-               "select distinct s.meres_id,s.meres_nev,s.tipus,   case when mit_mer=1 then 'Bulk'  when mit_mer=2 then 'Matrix' "
-               " when mit_mer=3 then 'Temper'  when mit_mer=4 then 'Surface'  when mit_mer=5 then s.meres_nev else ' ' end as name "
-               "  from meresek s  where s.id=") +
-           db::sqlKey(sampleId) + QStringLiteral(" order by s.meres_id");
+    return QStringLiteral("select distinct s.meres_id,s.meres_nev,s.tipus,   ") + materialNameSql(QStringLiteral("s.")) +
+           QStringLiteral("   from meresek s  where s.id=") + db::sqlKey(sampleId) + QStringLiteral(" order by s.meres_id");
 }
 
 QString analysisNodesSql(const QString& sampleId)

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QShowEvent>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace samples {
@@ -41,6 +42,13 @@ int plainLinkType(int code)
 
 bool filtersLitLinks(int code) { return plainLinkType(code) >= 0 || code == 34 || meresTypeOfNode(code); }
 
+bool linkCarriesMeasurement(int linkType)
+{
+    for (const MeresType& t : meresTypes())
+        if (t.linkType == linkType) return true;
+    return false;
+}
+
 QString litLinkFilter(const TreeNode& node)
 {
     const QString type = QStringLiteral("type=");
@@ -55,14 +63,15 @@ QString litLinkFilter(const TreeNode& node)
 
 // ---- the panel ------------------------------------------------------------------
 
-LitLinkPanel::LitLinkPanel(Tsamplem2& editor, int linkType, const QString& caption, QWidget* parent)
-    : QWidget(parent), editor_(editor), linkType_(linkType)
+LitLinkPanel::LitLinkPanel(Tsamplem2& editor, int linkType, const QString& caption, QWidget* parent,
+                           const QString& dataset, int width)
+    : QWidget(parent), editor_(editor), linkType_(linkType), dataset_(dataset)
 {
     setObjectName(QStringLiteral("litlinks%1").arg(linkType));
     grid_ = new controls::DBGrid(this);
     grid_->setObjectName(QStringLiteral("litGrid"));
     grid_->setAccessibleName(caption);
-    grid_->setQuery(editor.dataset(litLinksDataset), {{QStringLiteral("mnemonic"), caption, 300}});
+    grid_->setQuery(editor.dataset(dataset), {{QStringLiteral("mnemonic"), caption, width}});
     grid_->setMinimumHeight(90);
 
     auto button = [this](const QString& text) {
@@ -83,6 +92,8 @@ LitLinkPanel::LitLinkPanel(Tsamplem2& editor, int linkType, const QString& capti
     connect(del_, &QPushButton::clicked, this, [this] {
         if (const auto& f = litLinkActions().del) f(*this);
     });
+    // "Add" follows the measurement chosen in the tree
+    connect(editor.tree(), &QTreeWidget::currentItemChanged, this, &LitLinkPanel::updateButtons);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(add_);
     buttons->addWidget(showEdit_);
@@ -98,10 +109,34 @@ LitLinkPanel::LitLinkPanel(Tsamplem2& editor, int linkType, const QString& capti
 QString LitLinkPanel::currentLitId() const { return grid_->currentText(QStringLiteral("lit_id")); }
 QString LitLinkPanel::currentType() const { return grid_->currentText(QStringLiteral("type")); }
 
+QString LitLinkPanel::currentMeresId() const
+{
+    const db::Query* q = grid_->query();
+    if (!q || !q->data().hasColumn(QStringLiteral("meres_id"))) return {};
+    return grid_->currentText(QStringLiteral("meres_id"));
+}
+
+int LitLinkPanel::linkTypeNow() const
+{
+    if (typeSource_) return typeSource_();
+    // on a page of measurements the selected type or measurement node decides
+    // (the isotope page shows two types)
+    if (linkCarriesMeasurement(linkType_))
+        if (const MeresType* m = meresTypeOfNode(editor_.currentNode().code)) return m->linkType;
+    return linkType_;
+}
+
+int LitLinkPanel::measurementId() const
+{
+    if (measurementSource_) return measurementSource_();
+    const TreeNode n = editor_.currentNode();
+    return linkCarriesMeasurement(linkTypeNow()) && isMeasurementNode(n.code) ? n.id : 0;
+}
+
 void LitLinkPanel::updateButtons()
 {
     const LitLinkActions& a = litLinkActions();
-    add_->setEnabled(bool(a.add));
+    add_->setEnabled(bool(a.add) && (!linkCarriesMeasurement(linkTypeNow()) || measurementId() > 0));
     showEdit_->setEnabled(bool(a.showEdit));
     del_->setEnabled(bool(a.del));
 }
@@ -110,42 +145,6 @@ void LitLinkPanel::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     updateButtons();
-}
-
-// ---- the section -----------------------------------------------------------------
-
-namespace {
-
-class LitLinksSection : public Section {
-public:
-    using Section::Section;
-
-    void load() override
-    {
-        // the grouped list first, as the sample has always been read
-        editor().dataset(litGroupedDataset)->open(litGroupedSql(editor().sampleId()));
-        editor().dataset(litLinksDataset)->open(litLinksSql(editor().sampleId()));
-    }
-
-    void clearForNewSample() override
-    {
-        editor().dataset(litLinksDataset)->close();
-        editor().dataset(litGroupedDataset)->close();
-    }
-
-    std::vector<NodeRoute> routes() override
-    {
-        return {NodeRoute::filterDataset(filtersLitLinks, litLinksDataset, litLinkFilter),
-                NodeRoute::filterDataset(NodeRoute::codes({6}), litGroupedDataset, [](const TreeNode&) { return QString(); })};
-    }
-};
-
-}  // namespace
-
-void registerLitLinksSection()
-{
-    registerSection({QStringLiteral("litlinks"), stage::Literature, false,
-                     [](Tsamplem2& e) { return std::make_unique<LitLinksSection>(e); }});
 }
 
 }  // namespace samples
