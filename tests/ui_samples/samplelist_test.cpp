@@ -274,12 +274,17 @@ TEST_F(SampleList, TheFilterBarTogglesTheSearchPanelAndEveryShowingClearsIt)
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text(), "F\ni\nl\nt\ne\nr");
         const int gridBefore = list->grid()->width();
+        const int windowBefore = list->width();
         click(caption);
         EXPECT_TRUE(list->filterShown());
         EXPECT_TRUE(list->searchHost()->isAncestorOf(list->searchPanel()->widget()));
         EXPECT_LT(list->grid()->width(), gridBefore);
         click(list->filterBar()->findChildren<QLabel*>().value(0));  // the upper arrow
         EXPECT_FALSE(list->filterShown());
+        // closed, the panel gives its width back to the grid, whose columns take it
+        EXPECT_EQ(list->width(), windowBefore);
+        EXPECT_EQ(list->grid()->width(), gridBefore);
+        EXPECT_TRUE(testing_support::columnsFit(list->grid()));
     });
     inList([&] { EXPECT_EQ(calls[0], 2); });
     samples::setSearchPanelFactory({});
