@@ -94,6 +94,36 @@ void ColumnFit::measure()
     measured_ = true;
 }
 
+int ColumnFit::shareOutNarrow(const std::vector<int>& cols, std::vector<int>& w, int avail) const
+{
+    // Too narrow even so: the widest columns give first, down to one common width,
+    // so that short columns (IDs, dates, codes) stay whole while long texts are
+    // cut. No column goes below the smaller of its base width and its content; a
+    // dragged column keeps its width.
+    auto floorOf = [&](int c) {
+        const size_t i = size_t(c);
+        return dragged_[i] ? w[i] : std::min(base_[i], need_[i] > 0 ? need_[i] : base_[i]);
+    };
+    auto sumAt = [&](int cap) {
+        int sum = 0;
+        for (int c : cols) sum += std::min(w[size_t(c)], std::max(cap, floorOf(c)));
+        return sum;
+    };
+    int low = 0, high = 0;
+    for (int c : cols) high = std::max(high, w[size_t(c)]);
+    while (low < high) {  // the widest cap whose columns still fit
+        const int mid = (low + high + 1) / 2;
+        if (sumAt(mid) <= avail) low = mid;
+        else high = mid - 1;
+    }
+    int total = 0;
+    for (int c : cols) {
+        w[size_t(c)] = std::min(w[size_t(c)], std::max(low, floorOf(c)));
+        total += w[size_t(c)];
+    }
+    return total;
+}
+
 void ColumnFit::fit()
 {
     const QAbstractItemModel* m = view_->model();
@@ -156,8 +186,7 @@ void ColumnFit::fit()
     if (total > avail) {
         // first from columns wider than their content, then the widened ones back toward their base
         total -= giveBack(total - avail, [&](int c) { return dragged_[size_t(c)] ? w[size_t(c)] : need_[size_t(c)]; });
-        if (total > avail)
-            total -= giveBack(total - avail, [&](int c) { return dragged_[size_t(c)] ? w[size_t(c)] : base_[size_t(c)]; });
+        if (total > avail) total = shareOutNarrow(cols, w, avail);
     }
     if (total < avail) {
         const int last = cols.back();

@@ -4,8 +4,10 @@
 // a column whose content (cells and title) needs more widens to fit, taking first
 // the room the grid has free and then the room of columns whose base width is
 // wider than their content needs; the last column stretches over what is left.
-// When even that is not enough the widened columns give back toward their base
-// widths, and the grid scrolls sideways. A column the user dragged keeps its width.
+// When even that is not enough the widest columns give way first, down to one
+// common width, so that short columns (IDs, dates) stay whole and long texts are
+// cut; no column goes below the smaller of its base width and its content, and
+// beyond that the grid scrolls sideways. A column the user dragged keeps its width.
 //
 // Until the grid is on the screen its columns have their base widths.
 //
@@ -43,6 +45,7 @@ protected:
 
 private:
     void measure();
+    int shareOutNarrow(const std::vector<int>& cols, std::vector<int>& w, int avail) const;
     void scheduleFit();
     void sectionResized(int column, int oldSize, int newSize);
 
