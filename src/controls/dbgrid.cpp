@@ -73,6 +73,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
 {
     setVerticalHeader(new IndicatorHeader(this));
     styleGrid(this);
+    fit_ = new ColumnFit(this);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (model_) emit titleClicked(model_->fieldAt(section));
     });
@@ -87,19 +88,18 @@ void DBGrid::setQuery(db::Query* query, std::vector<db::GridColumn> columns)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, verticalHeader()->viewport(),
             qOverload<>(&QWidget::update));
     // a reset gives the header its default section sizes: put back either the
-    // specified widths or the ones the columns had before the load
-    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        keptWidths_.clear();
-        if (!widthsOnLoad_)
-            for (int c = 0; c < model_->columnCount(); ++c) keptWidths_.push_back(columnWidth(c));
-    });
+    // specified widths or the ones the columns had before the load (dragged ones too)
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        if (!widthsOnLoad_ && int(keptWidths_.size()) == model_->columnCount())
-            for (int c = 0; c < model_->columnCount(); ++c) setColumnWidth(c, keptWidths_[size_t(c)]);
-        else
+        const int n = model_->columnCount();
+        if (!widthsOnLoad_ && n > 0 && fit_->baseWidth(n - 1) >= 0) {
+            fit_->contentChanged();
+            fit_->fit();
+        } else {
             applyWidths();
+        }
         if (model_->rowCount() > 0) setCurrentRow(0);
     });
+    fit_->watchModel();
     applyWidths();
     if (model_->rowCount() > 0) setCurrentRow(0);
 }
@@ -107,7 +107,9 @@ void DBGrid::setQuery(db::Query* query, std::vector<db::GridColumn> columns)
 void DBGrid::applyWidths()
 {
     if (!model_) return;
-    for (int c = 0; c < model_->columnCount(); ++c) setColumnWidth(c, model_->widthAt(c));
+    for (int c = 0; c < model_->columnCount(); ++c) fit_->setBaseWidth(c, model_->widthAt(c));
+    fit_->contentChanged();
+    fit_->fit();
 }
 
 int DBGrid::currentRow() const
@@ -138,6 +140,7 @@ void DBGrid::sortByField(const QString& field)
     if (!model_) return;
     model_->setBoldField(field);
     model_->query()->setSortField(field);
+    fit_->contentChanged();  // the title in bold is wider
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* e)

@@ -3,8 +3,11 @@
 // with the program's colours (current row RGB(255,216,176) with black text, title
 // band RGB(252,191,131)), per-column captions and widths, title clicks, Enter and
 // double-click. Like a dataset cursor, the current row is the first row after every
-// load unless the owner moves it.
+// load unless the owner moves it. The given widths are the columns' base widths:
+// while the grid has room no column cuts its text and the last one stretches
+// (columnfit.h).
 
+#include "controls/columnfit.h"
 #include "db/datasetmodel.h"
 
 #include <QTableView>
@@ -35,8 +38,9 @@ public:
     // title bold and the others normal; later loads keep it
     void sortByField(const QString& field);
 
-    // the listed columns' widths again (after the owner changed them)
+    // the listed columns' widths again (after the owner changed them), as base widths
     void applyWidths();
+    ColumnFit* columnFit() const { return fit_; }
     // whether every load sets the specified widths again (default); off, the
     // widths are set once and what the user dragged them to stays
     void setWidthsOnLoad(bool on) { widthsOnLoad_ = on; }
@@ -52,8 +56,8 @@ protected:
 
 private:
     db::DatasetModel* model_ = nullptr;
+    ColumnFit* fit_;
     bool widthsOnLoad_ = true;
-    std::vector<int> keptWidths_;
 };
 
 }  // namespace controls

@@ -1,5 +1,7 @@
 #include "controls/kep_sg.h"
 
+#include "controls/columnfit.h"
+
 #include "controls/keplet_delegate.h"
 #include "core/style.h"
 
@@ -23,6 +25,7 @@ void Tkep_sg::setUp()
     }
     setPalette(pal);
     setWordWrap(false);
+    new ColumnFit(this);
 }
 
 QString Tkep_sg::cellText(int row, int column) const

@@ -2,7 +2,8 @@
 // Tkep_sg: a string grid whose cells show marked-up texts (formula markup without
 // the tilde rule; text from the cell's left edge + 3, script runs at 0.75 of the
 // grid font's size). Otherwise an ordinary QTableWidget: cells are items, an
-// editable cell edits the raw text.
+// editable cell edits the raw text. Its column widths are base widths: while the
+// grid has room no column cuts its text and the last one stretches (columnfit.h).
 
 #include <QTableWidget>
 

@@ -39,6 +39,12 @@ TreeSearchBar::TreeSearchBar(SearchTree* tree, QWidget* parent, const SearchBarL
     collapse_ = picture(TreeGlyph::CollapseAll, look.collapseHint);
     expand_ = picture(TreeGlyph::ExpandAll, look.expandHint);
 
+    // what a search that found nothing says, under the line
+    noMatch_ = new QLabel(this);
+    noMatch_->setObjectName(QStringLiteral("noMatch"));
+    noMatch_->setStyleSheet(QStringLiteral("color: rgb(150, 30, 10);"));
+    noMatch_->hide();
+
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
@@ -60,8 +66,10 @@ TreeSearchBar::TreeSearchBar(SearchTree* tree, QWidget* parent, const SearchBarL
     } else {
         for (core::GradBtn* b : {search_, next_, previous_, clear_, collapse_, expand_}) row->addWidget(b);
     }
+    top->addWidget(noMatch_);
 
     connect(filter_, &QLineEdit::returnPressed, this, &TreeSearchBar::search);
+    connect(filter_, &QLineEdit::textEdited, noMatch_, &QWidget::hide);
     connect(search_, &QPushButton::clicked, this, &TreeSearchBar::search);
     connect(next_, &QPushButton::clicked, tree_, &SearchTree::nextMatch);
     connect(previous_, &QPushButton::clicked, tree_, &SearchTree::previousMatch);
@@ -70,7 +78,24 @@ TreeSearchBar::TreeSearchBar(SearchTree* tree, QWidget* parent, const SearchBarL
     connect(expand_, &QPushButton::clicked, tree_, &SearchTree::openAll);
 }
 
-void TreeSearchBar::search() { tree_->search(filter_->text()); }
+void TreeSearchBar::search()
+{
+    const QString text = filter_->text();
+    if (tree_->search(text) || text.isEmpty()) {
+        noMatch_->hide();
+        return;
+    }
+    // nothing matches: say so and stay in the line for another try
+    noMatch_->setText(noMatchText(text));
+    noMatch_->show();
+    filter_->setFocus(Qt::OtherFocusReason);
+    filter_->selectAll();
+}
+
+QString TreeSearchBar::noMatchText(const QString& filter)
+{
+    return QStringLiteral("Nothing matches \"%1\".").arg(filter);
+}
 
 void TreeSearchBar::clearSearch()
 {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 
 namespace core {
@@ -36,14 +37,18 @@ public:
     core::GradBtn* collapseButton() const { return collapse_; }
     core::GradBtn* expandButton() const { return expand_; }
 
-    // marks the nodes holding the filter text and selects the first match
+    // marks the nodes holding the filter text and selects the first match; when
+    // nothing matches, the selection stays and the bar says so (noMatchLabel)
     void search();
+    QLabel* noMatchLabel() const { return noMatch_; }
+    static QString noMatchText(const QString& filter);
     // empties the filter and searches: every node becomes normal
     void clearSearch();
 
 private:
     SearchTree* tree_;
     QLineEdit* filter_;
+    QLabel* noMatch_;
     core::GradBtn* search_;
     core::GradBtn* next_;
     core::GradBtn* previous_;

@@ -178,6 +178,9 @@ bool SearchTree::search(const QString& filter)
         setMark(n, hit);
         matched_ = matched_ || hit;
     }
+    // a filter that matches nothing leaves the selection where it was: the first
+    // node would be a row the user did not ask for
+    if (!filter.isEmpty() && !matched_) return false;
     setFocus(Qt::OtherFocusReason);
     if (topLevelItemCount() > 0) setCurrentItem(topLevelItem(0));
     nextMatch();

@@ -69,7 +69,8 @@ public:
     // ---- search ------------------------------------------------------------------
     // Marks (bold) every node whose caption contains the filter text, folded as set,
     // unmarks the others; an empty filter marks nothing. Then focuses the tree,
-    // selects the first node and runs nextMatch(). Returns whether anything matched.
+    // selects the first node and runs nextMatch(), unless a filter matched nothing:
+    // the selection and the focus then stay. Returns whether anything matched.
     bool search(const QString& filter);
     // whether the last search marked a node (next and previous do nothing otherwise)
     bool hasMatches() const { return matched_; }

@@ -1,5 +1,7 @@
 #include "controls/shapetabs.h"
 
+#include "core/unsaved.h"
+
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,6 +18,7 @@ ShapeTab::ShapeTab(const QString& text, QWidget* parent) : QAbstractButton(paren
     setText(text);
     setAccessibleName(text);
     setCheckable(true);
+    core::setUnwatched(this);  // which tab is open is no change to the record
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     QFont f = font();

@@ -107,7 +107,7 @@ Tamentes::Tamentes(QWidget* parent) : QDialog(parent)
     choose_->setMinimumWidth(90);
     choose_->setAutoDefault(false);
     const CloseButtons closing =
-        closeButtons(this, QStringLiteral("Start"), EnterKey::PressesNone, QStringLiteral("Close"));
+        closeButtons(this, QStringLiteral("Start"), EnterKey::PressesNone, QStringLiteral("Close"), Unsaved::Ignore);
     start_ = closing.ok;
     start_->setObjectName(QStringLiteral("GradBtn2"));
     close_ = closing.cancel;
@@ -136,6 +136,8 @@ void Tamentes::chooseFile()
 bool Tamentes::start()
 {
     Tdm& d = dm();
+    // the dump holds every account's password hash and the whole collection
+    if (!d.jogell(QStringLiteral("D"))) return false;
     const QString file = file_->text().trimmed();
     if (file.isEmpty()) {
         d.uzenet(QStringLiteral("Choose the file of the backup first!"));
@@ -165,7 +167,7 @@ bool Tamentes::start()
         d.uzenet(QStringLiteral("The backup could not be renamed to %1; it has been written to %2.").arg(file, part));
         return false;
     }
-    d.uzenet(QStringLiteral("The database has been saved to %1.").arg(file));
+    d.inform(QStringLiteral("The database has been saved to %1.").arg(file));
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Tamentes ("Database backup"): writes the whole database as a plain-SQL dump
 // into a file the user chooses, with pg_dump on the shared connection's server,
-// database and account.
+// database and account. The dump holds every account's password hash, so only a
+// holder of the right D may make one.
 
 #include "db/connection.h"
 
@@ -37,7 +38,8 @@ public:
 
     // "File"
     void chooseFile();
-    // "Start": true when the dump was written (the user is told either way)
+    // "Start": true when the dump was written (the user is told either way); the
+    // right D first
     bool start();
 
 private:

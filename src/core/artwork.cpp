@@ -1,5 +1,6 @@
 #include "core/artwork.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -38,6 +39,33 @@ QIcon programIcon()
     return icon;
 }
 
+QSize splashSize() { return {620, 420}; }
+
+std::vector<SplashLine> splashLines(const QSize& size)
+{
+    // The login window stands centred over the splash while the user logs in: the
+    // lines keep to the bands above and below it, each in a box that holds it whole.
+    QFont title(QStringLiteral("DejaVu Serif"));
+    title.setPixelSize(52);
+    title.setBold(true);
+    QFont tag(QStringLiteral("DejaVu Serif"));
+    tag.setPixelSize(16);
+    tag.setItalic(true);
+    const int w = size.width();
+    std::vector<SplashLine> lines = {
+        {QStringLiteral("Saxora"), title, {}},
+        {QStringLiteral("Stone samples, their investigations"), tag, {}},
+        {QStringLiteral("and the literature that cites them"), tag, {}},
+    };
+    const int titleH = QFontMetrics(title).height();
+    lines[0].rect = QRect(150, 30, w - 180, titleH);
+    const int tagH = QFontMetrics(tag).height();
+    const int tagTop = size.height() - 30 - 2 * tagH - 4;
+    lines[1].rect = QRect(20, tagTop, w - 40, tagH);
+    lines[2].rect = QRect(20, tagTop + tagH + 4, w - 40, tagH);
+    return lines;
+}
+
 QPixmap splash(const QSize& size)
 {
     QPixmap pm = canvas(size);
@@ -47,9 +75,9 @@ QPixmap splash(const QSize& size)
     g.setColorAt(0, QColor(255, 240, 222));
     g.setColorAt(1, QColor(240, 180, 120));
     p.fillRect(QRect(QPoint(), size), g);
-    // three stones, stacked like a cairn
+    // three stones, stacked like a cairn, beside the name
     const QColor stones[] = {QColor(120, 104, 92), QColor(150, 128, 108), QColor(96, 88, 84)};
-    const QRectF shapes[] = {QRectF(60, 170, 150, 70), QRectF(85, 118, 110, 58), QRectF(105, 78, 70, 44)};
+    const QRectF shapes[] = {QRectF(34, 82, 96, 42), QRectF(50, 50, 66, 36), QRectF(64, 24, 40, 28)};
     for (int i = 0; i < 3; ++i) {
         QRadialGradient rg(shapes[i].center() - QPointF(shapes[i].width() / 5, shapes[i].height() / 4),
                            shapes[i].width() * 0.7);
@@ -59,18 +87,12 @@ QPixmap splash(const QSize& size)
         p.setPen(QPen(stones[i].darker(140), 1.5));
         p.drawEllipse(shapes[i]);
     }
-    QFont f(QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(56);
-    f.setBold(true);
-    p.setFont(f);
     p.setPen(QColor(90, 52, 20));
-    p.drawText(QRect(230, 80, size.width() - 240, 80), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Saxora"));
-    f.setPixelSize(16);
-    f.setBold(false);
-    f.setItalic(true);
-    p.setFont(f);
-    p.drawText(QRect(232, 150, size.width() - 240, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Stone samples, their investigations\nand the literature that cites them"));
+    const std::vector<SplashLine> lines = splashLines(size);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        p.setFont(lines[i].font);
+        p.drawText(lines[i].rect, (i == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, lines[i].text);
+    }
     p.setPen(QPen(QColor(196, 132, 72), 3));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(QPoint(), size).adjusted(1, 1, -2, -2));

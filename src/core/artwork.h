@@ -2,14 +2,28 @@
 // The program's pictures, drawn by the program itself: splash, window
 // backgrounds and toolbar glyphs; and its icon, the one the desktop shows.
 
+#include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <vector>
 
 class QWidget;
 
 namespace artwork {
 
-QPixmap splash(const QSize& size = QSize(480, 280));
+// the splash picture and its size
+QSize splashSize();
+QPixmap splash(const QSize& size = splashSize());
+// The splash's lines of text, each with the box it is drawn in. They keep clear
+// of the middle, where the login window stands over the splash.
+struct SplashLine {
+    QString text;
+    QFont font;
+    QRect rect;
+};
+std::vector<SplashLine> splashLines(const QSize& size);
 // the icon of every window (and of the desktop entry): 16 to 256 pixels
 QIcon programIcon();
 // a soft, light background for windows and panels

@@ -103,7 +103,15 @@ Prompter& Tdm::prompter()
 }
 
 void Tdm::uzenet(const QString& text) { prompter().notice(text); }
-bool Tdm::kerdes(const QString& text) { return prompter().question(text); }
+void Tdm::inform(const QString& text) { prompter().information(text); }
+bool Tdm::kerdes(const QString& text) { return kerdes(text, presetFor(text)); }
+bool Tdm::kerdes(const QString& text, Answer preset) { return prompter().ask(text, preset); }
+UnsavedChoice Tdm::askUnsaved(const QString& text) { return prompter().unsaved(text); }
+
+Answer Tdm::presetFor(const QString& question)
+{
+    return question.startsWith(msg::confirmDelete) ? Answer::No : Answer::Yes;
+}
 
 QString Tdm::hibauzi(const QString& t)
 {

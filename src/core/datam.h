@@ -63,7 +63,16 @@ public:
 
     // ---- notices and questions --------------------------------------------
     void uzenet(const QString& text);
+    // news of a success (a window titled as information, not as a warning)
+    void inform(const QString& text);
+    // A question; Enter alone answers its preset. A delete question (one that
+    // begins with "Are you sure to delete this record?") presets "No", so Enter
+    // never deletes; every other question presets "Yes".
     bool kerdes(const QString& text);
+    bool kerdes(const QString& text, Answer preset);
+    static Answer presetFor(const QString& question);
+    // save, discard or keep editing the changes of a window that is closing
+    UnsavedChoice askUnsaved(const QString& text);
     void setPrompter(Prompter* p);  // nullptr: the message window
     Prompter& prompter();
 

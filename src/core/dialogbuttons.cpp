@@ -1,13 +1,15 @@
 #include "core/dialogbuttons.h"
 
 #include "core/gradbtn.h"
+#include "core/unsaved.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 
 namespace core {
 
-CloseButtons closeButtons(QDialog* dialog, const QString& okText, EnterKey enter, const QString& cancelText)
+CloseButtons closeButtons(QDialog* dialog, const QString& okText, EnterKey enter, const QString& cancelText,
+                          Unsaved unsaved)
 {
     CloseButtons b{new GradBtn(okText, dialog), new GradBtn(cancelText, dialog)};
     for (GradBtn* button : {b.ok, b.cancel}) {
@@ -15,7 +17,13 @@ CloseButtons closeButtons(QDialog* dialog, const QString& okText, EnterKey enter
         if (enter == EnterKey::PressesNone) button->setAutoDefault(false);
     }
     if (enter == EnterKey::PressesOk) b.ok->setDefault(true);
-    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    if (unsaved == Unsaved::Ask) {
+        new UnsavedGuard(dialog, b.ok);
+        // through the close event, where the guard asks
+        QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QWidget::close);
+    } else {
+        QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    }
     return b;
 }
 

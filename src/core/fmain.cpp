@@ -7,6 +7,7 @@
 #include "core/datam.h"
 #include "core/forms.h"
 #include "core/jelszomod.h"
+#include "core/loginform.h"
 #include "core/modal.h"
 #include "core/noticeboard.h"
 #include "core/openers.h"
@@ -201,8 +202,10 @@ void Tf_main::buildMenus()
     frissito_->setVisible(false);
     connect(frissito_, &QAction::triggered, this, [] { openWindow(QStringLiteral("Tfrissit")); });
     opened_.emplace_back(frissito_, QStringLiteral("Tfrissit"));
-    connect(optionsMenu_->addAction(QStringLiteral("Database backup")), &QAction::triggered, this,
-            [] { showModal(Forms::ensure<Tamentes>(QStringLiteral("Tamentes"))); });
+    connect(optionsMenu_->addAction(QStringLiteral("Database backup")), &QAction::triggered, this, [] {
+        // the dump holds every account's password hash: only for the right D
+        if (dm().jogell(QStringLiteral("D"))) showModal(Forms::ensure<Tamentes>(QStringLiteral("Tamentes")));
+    });
     optionsMenu_->addSeparator();
     connect(optionsMenu_->addAction(QStringLiteral("About")), &QAction::triggered, this,
             [] { showModal(Forms::ensure<AboutBox>(QStringLiteral("AboutBox"))); });
@@ -298,6 +301,8 @@ void Tf_main::closeEvent(QCloseEvent* e)
 void Tf_main::logout()
 {
     logoutPending_ = true;
+    // whoever sits down next must type the password again
+    if (auto* login = Forms::get<Tlogin>(QStringLiteral("Tlogin"))) login->forgetPassword();
     if (QWidget* login = Forms::find(QStringLiteral("Tlogin"))) login->show();
     close();
 }

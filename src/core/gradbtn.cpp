@@ -44,7 +44,8 @@ void GradBtn::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool down = isDown() || isChecked();
-    if (!isFlat() || hover_ || down) {
+    const bool focused = hasFocus();
+    if (!isFlat() || hover_ || down || focused) {
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         QColor top = style::gradientFrom, bottom = style::gradientTo;
         if (!isEnabled()) {
@@ -59,8 +60,19 @@ void GradBtn::paintEvent(QPaintEvent*)
         g.setColorAt(0, top);
         g.setColorAt(1, bottom);
         p.setBrush(g);
-        p.setPen(QPen(isEnabled() ? style::gradientBorder : QColor(170, 170, 170), hasFocus() ? 1.6 : 1.0));
-        p.drawRoundedRect(r, 3, 3);
+        p.setPen(QPen(!isEnabled() ? QColor(170, 170, 170) : focused ? style::focusMark
+                                                                     : style::gradientBorder,
+                      focused ? 2.0 : 1.0));
+        p.drawRoundedRect(focused ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r, 3, 3);
+    }
+    if (focused) {
+        // the keyboard focus, plain to see on the smallest picture button too
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(style::focusMark, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(3, 3, -4, -4));
+        p.restore();
     }
     QStyleOptionButton opt;
     initStyleOption(&opt);

@@ -45,7 +45,7 @@ Tjelszom::Tjelszom(QWidget* parent) : QDialog(parent)
     field(old_, "Edit2", QStringLiteral("Old password:"), true);
     field(new1_, "Edit3", QStringLiteral("New password:"), true);
     field(new2_, "Edit4", QStringLiteral("New password:"), true);
-    const CloseButtons closing = closeButtons(this, QStringLiteral("Save"), EnterKey::PressesOk);
+    const CloseButtons closing = closeButtons(this, QStringLiteral("Save"), EnterKey::PressesOk, QStringLiteral("Cancel"), Unsaved::Ignore);
     save_ = closing.ok;
     save_->setObjectName(QStringLiteral("GradBtn1"));
     cancel_ = closing.cancel;

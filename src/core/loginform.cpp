@@ -259,6 +259,12 @@ bool Tlogin::belep()
     return true;
 }
 
+void Tlogin::forgetPassword()
+{
+    password_->clear();
+    (user_->text().isEmpty() ? user_ : password_)->setFocus(Qt::OtherFocusReason);
+}
+
 void Tlogin::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);

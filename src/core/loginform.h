@@ -53,6 +53,9 @@ public:
     // "Login": true when the user got in and the main window is on show
     bool belep();
 
+    // after a logout: the user name stays, the password is typed again
+    void forgetPassword();
+
 signals:
     // the login window closed: the program ends (runMessageLoop quits on it)
     void programEnding();

@@ -69,6 +69,9 @@ inline const QString geologicalUnitEmpty = QStringLiteral("The field 'Geological
 inline const QString ownChild = QStringLiteral("Nem lehet saját maga gyereke");
 inline const QString measurementEmpty = QStringLiteral("The field 'Measurement' is empty!");
 inline const QString idEmpty = QStringLiteral("The field 'ID' is empty!");
+// an edit window or a page of the sample editor closing with changes not saved
+inline const QString unsavedChanges = QStringLiteral("The changes in this window have not been saved.\rDo you wish to save them?");
+inline const QString unsavedPageChanges = QStringLiteral("The changes on the page \"%1\" have not been saved.\rDo you wish to save them?");
 inline const QString homogenityEmpty = QStringLiteral("The field 'homogenous' or 'inhomogenous' is empty!");
 
 }  // namespace msg

@@ -7,6 +7,7 @@
 #include "core/forms.h"
 #include "core/jelszomod.h"
 #include "core/loginform.h"
+#include "core/look.h"
 #include "core/uzenetm.h"
 #include "core/uzenetmod.h"
 #include "core/wait/pwait2f.h"
@@ -23,7 +24,7 @@ namespace core {
 Ttolto::Ttolto(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Ttolto"));
-    setFixedSize(480, 280);
+    setFixedSize(artwork::splashSize());
 }
 
 void Ttolto::showCentered()
@@ -50,6 +51,7 @@ void setProgramIdentity()
 
 void createCoreForms()
 {
+    applyProgramLook();
     Forms::add(new Tuzi);
     Forms::add(new Tjelszom);
     Forms::add(new Tuzenetm);

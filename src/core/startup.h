@@ -23,8 +23,8 @@ protected:
 // desktop (main() sets them before the first window is made).
 void setProgramIdentity();
 
-// Creates the core windows that come after the data module (message window,
-// wait indicators).
+// Gives the application the program's look (core/look.h) and creates the core
+// windows that come after the data module (message window, wait indicators).
 void createCoreForms();
 
 // Connects the shared session, runs the message loop with the login window and,

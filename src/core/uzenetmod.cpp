@@ -22,35 +22,54 @@ Tuzi::Tuzi(QWidget* parent) : QDialog(parent)
     box_->setObjectName(QStringLiteral("RichEdit1"));
     left_ = new QPushButton(this);
     right_ = new QPushButton(QStringLiteral("No"), this);
-    left_->setDefault(true);
-    left_->setMinimumWidth(90);
-    right_->setMinimumWidth(90);
+    third_ = new QPushButton(QStringLiteral("Keep editing"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(left_);
-    buttons->addWidget(right_);
+    int code = 1;
+    for (QPushButton* b : {left_, right_, third_}) {
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, code] {
+            answer_ = code;
+            if (code == 1) accept();
+            else reject();
+        });
+        ++code;
+    }
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box_, 1);
     layout->addLayout(buttons);
     setFixedSize(420, 200);
-    connect(left_, &QPushButton::clicked, this, [this] { answer_ = true; accept(); });
-    connect(right_, &QPushButton::clicked, this, [this] { answer_ = false; reject(); });
 }
 
-void Tuzi::prepare(const QString& text, bool question)
+void Tuzi::prepare(const QString& text, Mode mode, QPushButton* preset)
 {
-    question_ = question;
-    answer_ = false;
+    mode_ = mode;
+    answer_ = 0;
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box_->setPlainText(shown);
-    setWindowTitle(question ? QStringLiteral("Confirmation") : QStringLiteral("Warning"));
+    switch (mode) {
+    case Mode::Notice: setWindowTitle(QStringLiteral("Warning")); break;
+    case Mode::Information: setWindowTitle(QStringLiteral("Information")); break;
+    case Mode::Question: setWindowTitle(QStringLiteral("Confirmation")); break;
+    case Mode::Unsaved: setWindowTitle(QStringLiteral("Unsaved changes")); break;
+    }
     setAccessibleName(windowTitle());
-    left_->setText(question ? QStringLiteral("Yes") : QStringLiteral("Ok"));
-    left_->setAccessibleName(left_->text());
-    right_->setAccessibleName(right_->text());
-    right_->setVisible(question);
+    const bool notice = mode == Mode::Notice || mode == Mode::Information;
+    left_->setText(notice ? QStringLiteral("Ok") : mode == Mode::Question ? QStringLiteral("Yes")
+                                                                          : QStringLiteral("Save"));
+    right_->setText(mode == Mode::Unsaved ? QStringLiteral("Discard") : QStringLiteral("No"));
+    right_->setVisible(!notice);
+    third_->setVisible(mode == Mode::Unsaved);
+    for (QPushButton* b : {left_, right_, third_}) {
+        b->setAccessibleName(b->text());
+        b->setDefault(false);
+    }
+    // Enter answers what the question presets (a delete question: "No")
+    preset_ = preset ? preset : left_;
+    preset_->setDefault(true);
 }
 
 QString Tuzi::text() const { return box_->toPlainText(); }
@@ -60,20 +79,34 @@ void Tuzi::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
-    left_->setFocus();
+    (preset_ ? preset_ : left_)->setFocus();
 }
 
 void Tuzi::showNotice(const QString& text)
 {
-    prepare(text, false);
+    prepare(text, Mode::Notice, left_);
     exec();
 }
 
-bool Tuzi::askQuestion(const QString& text)
+void Tuzi::showInformation(const QString& text)
 {
-    prepare(text, true);
+    prepare(text, Mode::Information, left_);
     exec();
-    return answer_;
+}
+
+bool Tuzi::askQuestion(const QString& text, Answer preset)
+{
+    prepare(text, Mode::Question, preset == Answer::No ? right_ : left_);
+    exec();
+    return answer_ == 1;
+}
+
+UnsavedChoice Tuzi::askUnsaved(const QString& text)
+{
+    prepare(text, Mode::Unsaved, left_);
+    exec();
+    return answer_ == 1 ? UnsavedChoice::Save : answer_ == 2 ? UnsavedChoice::Discard
+                                                             : UnsavedChoice::KeepEditing;
 }
 
 Tuzi* TuziPrompter::window()
@@ -83,6 +116,9 @@ Tuzi* TuziPrompter::window()
 }
 
 void TuziPrompter::notice(const QString& text) { window()->showNotice(text); }
+void TuziPrompter::information(const QString& text) { window()->showInformation(text); }
 bool TuziPrompter::question(const QString& text) { return window()->askQuestion(text); }
+bool TuziPrompter::ask(const QString& text, Answer preset) { return window()->askQuestion(text, preset); }
+UnsavedChoice TuziPrompter::unsaved(const QString& text) { return window()->askUnsaved(text); }
 
 }  // namespace core

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QtEndian>
 
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -209,6 +210,7 @@ void Connection::close()
         conn_ = nullptr;
     }
     lost_ = inTransaction_ = aborted_ = false;
+    pending_ = pendingText_ = 0;
 }
 
 bool Connection::isOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -335,6 +337,36 @@ void Connection::drainCopyOut()
     });
 }
 
+void Connection::countWrites(const char* tag)
+{
+    const auto is = [tag](const char* word) {
+        const size_t n = std::strlen(word);
+        return std::strncmp(tag, word, n) == 0 && (tag[n] == ' ' || tag[n] == '\0');
+    };
+    if (is("INSERT") || is("UPDATE") || is("DELETE") || is("MERGE")) {
+        ++pendingText_;
+    } else if (is("COMMIT")) {
+        committed_ += pending_ + pendingText_;
+        pending_ = pendingText_ = 0;
+    } else if (is("ROLLBACK")) {
+        pending_ = pendingText_ = 0;
+    }
+}
+
+void Connection::settleWrites(bool failed)
+{
+    // a failed text took its uncommitted writes with it, and so did a lost session
+    const PGTransactionStatusType st = conn_ ? PQtransactionStatus(conn_) : PQTRANS_UNKNOWN;
+    if (failed || st == PQTRANS_UNKNOWN || st == PQTRANS_INERROR) {
+        pendingText_ = 0;
+        if (st != PQTRANS_INTRANS) pending_ = 0;
+        return;
+    }
+    if (st == PQTRANS_IDLE) committed_ += pending_ + pendingText_, pending_ = 0;
+    else pending_ += pendingText_;
+    pendingText_ = 0;
+}
+
 Connection::Results Connection::collect()
 {
     Results out;
@@ -343,6 +375,7 @@ Connection::Results Connection::collect()
         PGresult* r = PQgetResult(conn_);
         if (!r) break;
         const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) countWrites(PQcmdStatus(r));
         if (st == PGRES_TUPLES_OK) {
             const QString unreadable = unreadableBinaryColumn(r);
             if (!unreadable.isEmpty()) {
@@ -411,6 +444,7 @@ Dataset Connection::exchange(const Outgoing& out, bool wantRows, bool callerTran
     const std::unique_ptr<DbError>& error = results.error;
 
     if (PQstatus(conn_) != CONNECTION_OK) {
+        settleWrites(true);
         QString message = error ? error->message() : QString();
         const QString libpq = trimmedMessage(PQerrorMessage(conn_));
         if (!libpq.isEmpty() && !message.contains(libpq))
@@ -429,10 +463,12 @@ Dataset Connection::exchange(const Outgoing& out, bool wantRows, bool callerTran
                 abortReason_ = QStringLiteral("a statement in it failed");
             }
         }
+        settleWrites(true);
         // open still when the failure was found on this side (a result it cannot read)
         inTransaction_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
         throw *error;
     }
+    settleWrites(false);
     inTransaction_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
     if (wantRows && !results.rows)
         return Dataset::fromRows({}, {});
@@ -466,6 +502,7 @@ Dataset Connection::run(const QString& sql, const Params& params, bool wantRows,
     } catch (const DbError& e) {
         if (e.connectionLost()) {
             inTransaction_ = false;
+            pending_ = pendingText_ = 0;
             if (callerTransaction) {
                 aborted_ = true;
                 abortReason_ = QStringLiteral("the connection to the server was lost");

@@ -86,6 +86,11 @@ public:
     void setTrace(std::function<void(const QString&)> trace) { trace_ = std::move(trace); }
     // Number of texts sent since the session was created.
     long long statementsSent() const { return sent_; }
+    // Number of data-changing statements (INSERT, UPDATE, DELETE) that ran and have
+    // been committed since the session was created: one of a transaction counts
+    // when its COMMIT went through, never when the transaction was rolled back or
+    // lost. A window tells by it whether its save reached the database.
+    long long writesCommitted() const { return committed_; }
     // The last notice or warning the server sent during the latest statement
     // (e.g. "there is no transaction in progress"); empty when it sent none.
     QString lastNotice() const { return lastNotice_; }
@@ -109,6 +114,8 @@ private:
     void rollbackAfterFailure();
     void refuseInAbortedTransaction(const QString& text);
     void noteLostTransaction();
+    void countWrites(const char* commandTag);
+    void settleWrites(bool failed);
     void ensureOpen();
     bool openSession();
     void waitUntil(const std::function<bool()>& ready);
@@ -123,6 +130,9 @@ private:
     bool lost_ = false;           // the session was dropped as dead; the next statement reconnects
     bool inTransaction_ = false;  // the last text left a transaction of the caller's open
     bool aborted_ = false;        // that transaction is gone, and the caller has not ended it yet
+    long long committed_ = 0;     // writes committed (writesCommitted)
+    long long pending_ = 0;       // writes of the open transaction, not committed yet
+    long long pendingText_ = 0;   // writes of the text being read, not yet placed
     QString abortReason_;
     QString lastNotice_;
 };

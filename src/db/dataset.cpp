@@ -1,5 +1,8 @@
 #include "db/dataset.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include "db/error.h"
 #include "db/filter.h"
 #include "db/number.h"
@@ -81,23 +84,13 @@ QByteArray decodeBytea(const char* d, int len)
     return out;
 }
 
-// The order of the title-click sort: letter case and accents do not decide
-// ("Ábrahám" stands with "abraham", before "Béla"), the same on every machine.
-QString sortKey(const char* d, int len)
+// The order of the title-click sort: the users' language, as the server orders
+// (a database is created with the ICU collation of the same locale): "Mátra"
+// before "Mount", "Ödönföld" after the O's, "Csaba" after "Cukor".
+const QCollator& titleCollator()
 {
-    bool ascii = true;
-    for (int i = 0; i < len; ++i)
-        if (static_cast<unsigned char>(d[i]) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) return QString::fromLatin1(d, len).toLower();
-    const QString decomposed = QString::fromUtf8(d, len).normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing) out += c.toLower();
-    return out;
+    static const QCollator c{QLocale(QLatin1String(sortLocale))};
+    return c;
 }
 
 }  // namespace
@@ -318,9 +311,14 @@ void Dataset::sortBy(const QString& field)
         } else if (t == ColumnType::Real || t == ColumnType::Numeric) {
             sortByKey([&](int r) { return cell(r).toDouble(); });
         } else if (t == ColumnType::Text || t == ColumnType::Other) {
-            sortByKey([&](int r) {
-                const QByteArray c = cell(r);
-                return sortKey(c.constData(), int(c.size()));
+            // the collator's keys, made once per row: comparing them is cheap
+            const QCollator& collator = titleCollator();
+            std::vector<QCollatorSortKey> keys;
+            keys.reserve(size_t(n));
+            for (int r = 0; r < n; ++r)
+                keys.push_back(collator.sortKey(nulls[size_t(r)] ? QString() : QString::fromUtf8(cell(r))));
+            std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+                return nullsFirst(a, b, [&](int x, int y) { return keys[size_t(x)].compare(keys[size_t(y)]) < 0; });
             });
         } else {
             // dates, times (ISO text sorts in time order), booleans (f before t), bytes

@@ -19,6 +19,11 @@
 
 namespace db {
 
+// The users' language for ordering names. Databases are created with the ICU
+// collation of this locale ("hu-HU", scripts/schema-load --create), and the
+// client's own title sorts compare with QCollator in it, so both order alike.
+inline constexpr const char* sortLocale = "hu_HU";
+
 enum class ColumnType { Text,
                         Integer,
                         Real,
@@ -102,7 +107,8 @@ public:
     // everything else as display text); -1 when none
     int locate(const QString& field, const QVariant& value) const;
 
-    // stable ascending sort of all rows by one field (nulls first); an empty name
+    // stable ascending sort of all rows by one field (nulls first; texts in the
+    // order of sortLocale); an empty name
     // restores the order the server returned
     void sortBy(const QString& field);
     const QString& sortField() const { return sortField_; }

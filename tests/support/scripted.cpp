@@ -7,11 +7,25 @@
 
 namespace testing_support {
 
-void ScriptedPrompter::notice(const QString& text) { shown_.push_back({false, text}); }
+void ScriptedPrompter::notice(const QString& text) { shown_.push_back({false, text, Prompt::Kind::Notice}); }
 
-bool ScriptedPrompter::question(const QString& text)
+void ScriptedPrompter::information(const QString& text)
 {
-    shown_.push_back({true, text});
+    shown_.push_back({false, text, Prompt::Kind::Information});
+}
+
+core::UnsavedChoice ScriptedPrompter::unsaved(const QString& text)
+{
+    shown_.push_back({false, text, Prompt::Kind::Unsaved});
+    if (choices_.empty()) return core::UnsavedChoice::Discard;
+    const core::UnsavedChoice c = choices_.front();
+    choices_.pop_front();
+    return c;
+}
+
+bool ScriptedPrompter::ask(const QString& text, core::Answer preset)
+{
+    shown_.push_back({true, text, Prompt::Kind::Question, preset});
     if (!answers_.empty()) {
         const bool a = answers_.front();
         answers_.pop_front();
@@ -26,8 +40,32 @@ QStringList ScriptedPrompter::notices() const
 {
     QStringList out;
     for (const auto& p : shown_)
-        if (!p.question) out << p.text;
+        if (p.kind == Prompt::Kind::Notice || p.kind == Prompt::Kind::Information) out << p.text;
     return out;
+}
+
+QStringList ScriptedPrompter::informations() const
+{
+    QStringList out;
+    for (const auto& p : shown_)
+        if (p.kind == Prompt::Kind::Information) out << p.text;
+    return out;
+}
+
+QStringList ScriptedPrompter::unsavedQuestions() const
+{
+    QStringList out;
+    for (const auto& p : shown_)
+        if (p.kind == Prompt::Kind::Unsaved) out << p.text;
+    return out;
+}
+
+core::Answer ScriptedPrompter::lastPreset() const
+{
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
+        if (it->question) return it->preset;
+    ADD_FAILURE() << "no question was asked";
+    return core::Answer::Yes;
 }
 
 QStringList ScriptedPrompter::questions() const

@@ -19,14 +19,23 @@
 namespace testing_support {
 
 struct Prompt {
-    bool question;
+    enum class Kind { Notice,
+                      Information,
+                      Question,
+                      Unsaved };
+    bool question;  // a yes/no question
     QString text;
+    Kind kind = Kind::Notice;
+    core::Answer preset = core::Answer::Yes;  // a question's default button
 };
 
 class ScriptedPrompter : public core::Prompter {
 public:
     void notice(const QString& text) override;
-    bool question(const QString& text) override;
+    void information(const QString& text) override;
+    bool question(const QString& text) override { return ask(text, core::Answer::Yes); }
+    bool ask(const QString& text, core::Answer preset) override;
+    core::UnsavedChoice unsaved(const QString& text) override;
 
     // answers for the next questions, in order; with none left a question is a
     // test failure and is answered "No"
@@ -34,10 +43,19 @@ public:
     void answers(std::initializer_list<bool> list) { answers_.insert(answers_.end(), list); }
     // every later question answered yes (or no) without failing
     void alwaysAnswer(bool yes) { always_ = yes ? 1 : 0; }
+    // the choices for the next questions about unsaved changes, in order; with none
+    // left such a question is recorded and answered "Discard", which is what closing
+    // an edit window did before it asked
+    void chooseOnClose(core::UnsavedChoice choice) { choices_.push_back(choice); }
 
     const std::vector<Prompt>& shown() const { return shown_; }
+    // notices and information, in the order shown
     QStringList notices() const;
     QStringList questions() const;
+    QStringList informations() const;
+    QStringList unsavedQuestions() const;
+    // the preset (default button) of the last question
+    core::Answer lastPreset() const;
     QString lastNotice() const;
     void clear() { shown_.clear(); }
     int pendingAnswers() const { return int(answers_.size()); }
@@ -45,6 +63,7 @@ public:
 private:
     std::vector<Prompt> shown_;
     std::deque<bool> answers_;
+    std::deque<core::UnsavedChoice> choices_;
     int always_ = -1;
 };
 

@@ -102,11 +102,11 @@ QString templateDatabase()
             c->exec(QStringLiteral("drop database if exists \"%1\" with (force)").arg(old.text(r, 0)));
         const QString building = name + QStringLiteral("_new");
         c->exec(QStringLiteral("drop database if exists \"%1\" with (force)").arg(building));
-        c->exec(QStringLiteral("create database \"%1\" template template0 encoding 'UTF8'").arg(building));
+        // created as a production database is: the users' collation (schema-load --create)
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(SAXORA_SOURCE_DIR "/scripts/schema-load"),
-                {QStringLiteral("--prog-password"), QStringLiteral(SAXORA_DB_PASSWORD), building});
+                {QStringLiteral("--create"), QStringLiteral("--prog-password"), QStringLiteral(SAXORA_DB_PASSWORD), building});
         p.waitForFinished(600000);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             throw std::runtime_error("schema-load failed: " + p.readAll().toStdString());

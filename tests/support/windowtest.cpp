@@ -34,6 +34,35 @@ std::vector<int> WindowTest::widths(controls::DBGrid* grid)
     return out;
 }
 
+std::vector<int> WindowTest::baseWidths(controls::DBGrid* grid)
+{
+    std::vector<int> out;
+    for (int c = 0; c < grid->dataModel()->columnCount(); ++c) out.push_back(grid->columnFit()->baseWidth(c));
+    return out;
+}
+
+::testing::AssertionResult columnsFit(QTableView* view)
+{
+    const QAbstractItemView* asView = view;  // the size hint is public there
+    QHeaderView* h = view->horizontalHeader();
+    int need = 0, total = 0, last = -1;
+    QString report;
+    for (int c = 0; c < h->count(); ++c) {
+        if (view->isColumnHidden(c)) continue;
+        const int n = std::max(asView->sizeHintForColumn(c), h->sectionSizeHint(c));
+        need += n;
+        total += view->columnWidth(c);
+        last = c;
+        report += QStringLiteral(" %1:%2/%3").arg(c).arg(view->columnWidth(c)).arg(n);
+        if (view->columnWidth(c) < n) return ::testing::AssertionFailure() << "column " << c << " cuts its text:" << report.toStdString();
+    }
+    const int room = view->viewport()->width();
+    if (need <= room && view->columnViewportPosition(last) + view->columnWidth(last) != room)
+        return ::testing::AssertionFailure() << "the last column ends at " << view->columnViewportPosition(last) + view->columnWidth(last)
+                                             << ", the grid at " << room << ":" << report.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 void WindowTest::clickTitle(controls::DBGrid* grid, const QString& field)
 {
     QHeaderView* h = grid->horizontalHeader();

@@ -7,10 +7,13 @@
 #include "core/forms.h"
 #include "support/testdb.h"
 
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QStringList>
 #include <functional>
 #include <vector>
+
+class QTableView;
 
 namespace controls {
 class DBGrid;
@@ -41,11 +44,18 @@ protected:
     // the column titles and widths, left to right
     static QStringList captions(controls::DBGrid* grid);
     static std::vector<int> widths(controls::DBGrid* grid);
+    // the widths the window gives the columns (what they widen from, columnfit.h)
+    static std::vector<int> baseWidths(controls::DBGrid* grid);
     // a mouse press and release on the title of the field's column
     static void clickTitle(controls::DBGrid* grid, const QString& field);
     // lets the event loop run for ms milliseconds (the wait window's close timer,
     // queued repaints), in slices of at most slice milliseconds
     static void settle(int ms = 30, int slice = 5);
 };
+
+// Whether the grid's columns cut no text while it has room: each shown column is
+// at least as wide as its content and title need, and the last one ends at the
+// grid's right edge (when everything together fits).
+::testing::AssertionResult columnsFit(QTableView* view);
 
 }  // namespace testing_support

@@ -2,10 +2,13 @@
 // match navigation with wrap, and the self-or-descendant test.
 
 #include "controls/searchtree.h"
+#include "controls/searchbar.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 
 using controls::SearchFold;
 using controls::SearchTree;
@@ -160,6 +163,33 @@ TEST_F(SearchTreeTest, NavigationDoesNothingWithoutAMatchOrAfterTheSearchIsForgo
     tree.build(kRows, kTops);  // a rebuild clears marks and the search
     EXPECT_TRUE(bold(tree).isEmpty());
     EXPECT_FALSE(tree.hasMatches());
+}
+
+TEST_F(SearchTreeTest, ASearchThatFindsNothingSaysSoAndLeavesTheSelection)
+{
+    controls::TreeSearchBar bar(&tree);
+    tree.setCurrentItem(tree.findNode(20));  // Bakony
+    for (const char* typed : {"xyz", "Bakonyi"}) {
+        bar.filter()->setText(QString::fromUtf8(typed));
+        bar.search();
+        EXPECT_EQ(current(tree), "Bakony") << typed << ": no jump to an unrelated row";
+        EXPECT_TRUE(bold(tree).isEmpty()) << typed;
+        EXPECT_FALSE(bar.noMatchLabel()->isHidden()) << typed;
+        EXPECT_EQ(bar.noMatchLabel()->text(), QStringLiteral("Nothing matches \"%1\".").arg(typed));
+        EXPECT_EQ(bar.filter()->selectedText(), QString::fromUtf8(typed)) << "ready for another try";
+    }
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(bar.filter(), &backspace);  // typing again takes the message away
+    EXPECT_TRUE(bar.noMatchLabel()->isHidden());
+
+    bar.filter()->setText(QStringLiteral("mecs"));  // a match: selected, no message
+    bar.search();
+    EXPECT_EQ(current(tree), "Mecsek");
+    EXPECT_TRUE(bar.noMatchLabel()->isHidden());
+    bar.filter()->setText(QStringLiteral("nope"));
+    bar.search();
+    bar.clearSearch();  // an empty filter is no failed search
+    EXPECT_TRUE(bar.noMatchLabel()->isHidden());
 }
 
 TEST_F(SearchTreeTest, SelectingAMatchInsideAClosedBranchOpensIt)

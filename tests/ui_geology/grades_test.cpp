@@ -38,7 +38,8 @@ TEST_F(Grades, ListShowsEveryGradeInTheServersOrder)
         EXPECT_EQ(w->grid()->dataModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Metamorphic grade");
         EXPECT_FALSE(w->grid()->horizontalHeader()->sectionsClickable());
         EXPECT_EQ(w->grid()->columnWidth(0), 50);
-        EXPECT_EQ(w->grid()->columnWidth(1), 130);
+        EXPECT_GE(w->grid()->columnWidth(1), 130);  // the last column, stretched to the grid's edge
+        EXPECT_EQ(w->grid()->columnViewportPosition(1) + w->grid()->columnWidth(1), w->grid()->viewport()->width());
     });
 }
 

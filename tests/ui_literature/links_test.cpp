@@ -204,7 +204,8 @@ TEST_F(Links, TheLiteraturePageDeletesOnlyALinkOfTheWholeSample)
         LitLinkPanel* page = literaturePanel();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(captions(page->grid()), QStringList{"Literature mnemonic"});
-        EXPECT_EQ(widths(page->grid()).front(), 500);
+        EXPECT_EQ(baseWidths(page->grid()).front(), 500);  // the given width, the last column stretched over the rest
+        EXPECT_TRUE(testing_support::columnsFit(page->grid()));
         EXPECT_EQ(shown(page->grid(), "mnemonic"), QStringList{"Kovács 2011"});
         page->delButton()->click();
         EXPECT_EQ(user->prompter.lastNotice(), msg::recordLinked);

@@ -106,8 +106,9 @@ TEST_F(Register, ShowingAndFilterOffEmptyTheFieldsAndTickEveryTypeAndEnterFilter
     browse([&](LitList* w) {
         EXPECT_EQ(w->windowTitle(), "Literature");
         EXPECT_EQ(captions(w->grid()), (QStringList{"Authors/Editors", "Title", "Mnemonic"}));
-        // each column a third of the grid less 15 pixels
-        for (int width : widths(w->grid())) EXPECT_NEAR(width, w->grid()->width() / 3.0 - 15, 1);
+        // each column given a third of the grid less 15 pixels, widened where its text needs it
+        for (int width : baseWidths(w->grid())) EXPECT_NEAR(width, w->grid()->width() / 3.0 - 15, 1);
+        EXPECT_TRUE(testing_support::columnsFit(w->grid()));
         EXPECT_EQ(w->editButton()->text(), "Show/Edit");
         EXPECT_EQ(w->filterPanel()->offButton()->toolTip(), "Delete all filter");
         reference::LitFilterPanel* f = w->filterPanel();

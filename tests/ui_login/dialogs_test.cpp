@@ -1,20 +1,25 @@
-// The windows of the Options menu (password change, database backup) and what
-// every window of the login and main window offers to screen readers.
+// The windows of the Options menu (password change, database backup), the message
+// window's buttons, and what every window of the login and main window offers to
+// screen readers.
 
 #include "buildconfig.h"
 #include "core/amentes.h"
 #include "core/jelszomod.h"
 #include "core/messages.h"
 #include "core/uzenetm.h"
+#include "core/uzenetmod.h"
 #include "fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -100,6 +105,7 @@ protected:
         CoreWindows::SetUp();
         ASSERT_TRUE(dir.isValid());
         window = core::Forms::ensure<core::Tamentes>("Tamentes");
+        loginAs("admin");  // a backup needs the right D
     }
     void TearDown() override
     {
@@ -148,7 +154,9 @@ TEST_F(Backup, StartWritesAPlainSqlDumpOfTheDatabase)
     addUser("anna", "secret", "C", "Backup Probe");
     window->fileField()->setText(path("backup.sql"));
     EXPECT_TRUE(window->start());
-    EXPECT_EQ(user->prompter.notices(), QStringList{"The database has been saved to " + path("backup.sql") + "."});
+    // news of a success, in a window titled as information rather than as a warning
+    EXPECT_EQ(user->prompter.informations(), QStringList{"The database has been saved to " + path("backup.sql") + "."});
+    EXPECT_EQ(user->prompter.notices(), user->prompter.informations());
     const QString dump = read(path("backup.sql"));
     EXPECT_TRUE(dump.contains("PostgreSQL database dump")) << dump.left(300).toStdString();
     EXPECT_TRUE(dump.contains("CREATE TABLE public.uzenofal"));
@@ -192,6 +200,102 @@ TEST_F(Backup, PasswordTravelsInTheEnvironmentAndFailuresAreReported)
         ASSERT_EQ(user->prompter.notices().size(), 1);
         EXPECT_TRUE(user->prompter.notices()[0].startsWith(c.notice)) << user->prompter.notices()[0].toStdString();
     }
+}
+
+TEST_F(Backup, OnlyTheRightDMakesOne)
+{
+    // the dump holds every account's password hash and the whole collection
+    const QString ran = path("ran.txt");
+    // a stand-in for pg_dump that notes it ran and writes the file it is given
+    write(path("fake_dump"), ("#!/bin/sh\ntouch '" + ran + "'\nfor a; do case \"$a\" in --file=*) echo dump > \"${a#--file=}\";; esac; done\nexit 0\n").toUtf8(), true);
+    core::Tamentes::setDumpProgram(path("fake_dump"));
+    QAction* item = main->action(main->optionsMenu(), "Database backup");
+    ASSERT_NE(item, nullptr);
+    for (const char* rights : {"A", "B", "C", "abc"}) {
+        user->prompter.clear();
+        dm->rights = QString::fromLatin1(rights);
+        item->trigger();  // the window does not open
+        window->fileField()->setText(path("b.sql"));
+        EXPECT_FALSE(window->start());  // nor does its "Start" run, had it been open
+        EXPECT_EQ(user->prompter.notices(), (QStringList{msg::noRight, msg::noRight})) << rights;
+        EXPECT_FALSE(QFile::exists(ran)) << rights;
+    }
+    EXPECT_FALSE(user->modal.shownWindows().contains("Tamentes"));
+
+    dm->rights = QStringLiteral("D");
+    user->prompter.clear();
+    user->modal.on("Tamentes", [](QDialog* w) { static_cast<core::Tamentes*>(w)->startButton()->click(); });
+    item->trigger();
+    EXPECT_TRUE(QFile::exists(ran));
+    EXPECT_EQ(user->prompter.informations(), QStringList{"The database has been saved to " + path("b.sql") + "."});
+}
+
+TEST(MessageWindow, EnterAnswersWhatTheQuestionPresetsAndSuccessIsNoWarning)
+{
+    // the real window, as the user meets it: Enter alone presses the default button
+    core::Tuzi tuzi;
+    struct Seen {
+        QString caption, defaultButton;
+        QStringList buttons;
+    };
+    auto pressEnter = [&tuzi](Seen& seen) {
+        QTimer::singleShot(0, &tuzi, [&tuzi, &seen] {
+            seen.caption = tuzi.windowTitle();
+            for (QPushButton* b : {tuzi.leftButton(), tuzi.rightButton(), tuzi.thirdButton()}) {
+                if (!b->isVisible()) continue;
+                seen.buttons << b->text();
+                if (b->isDefault()) seen.defaultButton = b->text();
+            }
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &tuzi;
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &up);
+            if (tuzi.isVisible()) tuzi.reject();  // never hang the suite
+        });
+    };
+
+    Seen del;
+    pressEnter(del);
+    EXPECT_FALSE(tuzi.askQuestion(msg::confirmDelete, core::Answer::No)) << "Enter alone never deletes";
+    EXPECT_EQ(del.caption, "Confirmation");
+    EXPECT_EQ(del.buttons, (QStringList{"Yes", "No"}));
+    EXPECT_EQ(del.defaultButton, "No");
+
+    Seen save;
+    pressEnter(save);
+    EXPECT_TRUE(tuzi.askQuestion(msg::confirmSave, core::Answer::Yes));
+    EXPECT_EQ(save.defaultButton, "Yes");
+
+    Seen info;
+    pressEnter(info);
+    tuzi.showInformation("The database has been saved to x.sql.");
+    EXPECT_EQ(info.caption, "Information");
+    EXPECT_EQ(info.buttons, QStringList{"Ok"});
+
+    Seen warning;
+    pressEnter(warning);
+    tuzi.showNotice(msg::noRight);
+    EXPECT_EQ(warning.caption, "Warning");
+
+    Seen unsaved;
+    pressEnter(unsaved);
+    EXPECT_EQ(tuzi.askUnsaved(msg::unsavedChanges), core::UnsavedChoice::Save);
+    EXPECT_EQ(unsaved.buttons, (QStringList{"Save", "Discard", "Keep editing"}));
+    EXPECT_EQ(unsaved.defaultButton, "Save");
+    // the title bar (or Escape) keeps editing; "Discard" discards
+    QTimer::singleShot(0, &tuzi, [&tuzi] { tuzi.reject(); });
+    EXPECT_EQ(tuzi.askUnsaved(msg::unsavedChanges), core::UnsavedChoice::KeepEditing);
+    QTimer::singleShot(0, &tuzi, [&tuzi] { tuzi.rightButton()->click(); });
+    EXPECT_EQ(tuzi.askUnsaved(msg::unsavedChanges), core::UnsavedChoice::Discard);
+}
+
+TEST(Questions, ADeleteQuestionPresetsNoAndEveryOtherYes)
+{
+    EXPECT_EQ(core::Tdm::presetFor(msg::confirmDelete), core::Answer::No);
+    EXPECT_EQ(core::Tdm::presetFor(msg::confirmDelete + " (\"Mátra\")"), core::Answer::No);  // the locality tree's
+    for (const QString& q : {msg::confirmSave, msg::saveBeforeLocalityName, msg::unsavedChanges})
+        EXPECT_EQ(core::Tdm::presetFor(q), core::Answer::Yes) << q.toStdString();
 }
 
 TEST_F(CoreWindows, EveryWindowNamesItsControlsForScreenReaders)

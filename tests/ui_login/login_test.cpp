@@ -5,6 +5,8 @@
 #include "core/openers.h"
 #include "fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 TEST_F(CoreWindows, LoginAttemptsAndTheirAuditRows)
@@ -161,14 +163,21 @@ TEST_F(CoreWindows, LogoutAndLoginAgainOnTheSameSession)
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(ended, 0);
-    EXPECT_EQ(login->userField()->text(), "anna");  // the fields stay as typed
-    EXPECT_EQ(login->passwordField()->text(), "secret");
+    EXPECT_EQ(login->userField()->text(), "anna");  // the name stays as typed
+    EXPECT_EQ(login->passwordField()->text(), "");  // the password does not
     EXPECT_EQ(scalar(QStringLiteral("select kilep is not null from belepesek where be_id=%1").arg(first)), "True");
+
+    // whoever sits down next and only presses Enter is not let in
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(login->passwordField(), &enter);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(user->prompter.notices(), QStringList{msg::wrongLogin});
+    user->prompter.clear();
 
     ASSERT_TRUE(logIn("anna", "secret"));
     const int second = dm->login_id;
     EXPECT_NE(second, first);
-    EXPECT_EQ(auditRows(), 2);
+    EXPECT_EQ(auditRows(), 3);
     EXPECT_EQ(dm->conn().open("select pg_backend_pid() as p").text(0, "p"), backend);  // no reconnect
     EXPECT_EQ(scalar(QStringLiteral("select kilep is null from belepesek where be_id=%1").arg(second)), "True");
 

@@ -26,7 +26,7 @@ struct Case {
     const char* seed;       // %1 the quoted name, %2 a number; returns the key
     const char* reference;  // makes row %1 referenced
     const char* captions;
-    const char* widths;  // after a load; "fill": the rest of the grid's width
+    const char* widths;  // after a load, the last column's at least ("fill": no width of its own)
     const char* rights;  // "Add|Edit|Delete"
     bool enterIsOk;
     bool doubleClickEditsInBrowse;
@@ -144,19 +144,25 @@ TEST_P(SimpleList, LoadsInItsOrderWithItsColumns)
         const db::Dataset s = admin().open(QStringLiteral("select bound_name from boundt order by bound_name"));
         want.clear();
         for (int r = 0; r < s.rowCount(); ++r) want << s.text(r, 0);
-        EXPECT_NE(want, (QStringList{"able", "Alpha", "Bravo", "charlie", "delta"})) << "the server's collation ignores case";
+        EXPECT_EQ(want, (QStringList{"able", "Alpha", "Bravo", "charlie", "delta"}))
+            << "the server's collation (the users' language) orders by the letters first, as a reader does";
     }
     browse(L(), [&](RefList* w) {
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->browse(), w->desc().menuSetsFlag ? 1 : 0);  // RAL has no flag
         EXPECT_EQ(shown(w, name()), want);
         EXPECT_EQ(captions(w), split(c().captions));
-        std::vector<int> expected;
-        for (const QString& s : split(c().widths))  // "fill": up to the grid's right edge
-            expected.push_back(s == QLatin1String("fill")
-                                   ? w->grid()->viewport()->width() - w->grid()->columnViewportPosition(int(expected.size()))
-                                   : s.toInt());
-        EXPECT_EQ(widths(w), expected);
+        // the given widths, where the short names fit; the last column reaches the
+        // grid's right edge and is no narrower than given
+        const QStringList given = split(c().widths);
+        const std::vector<int> got = widths(w);
+        ASSERT_EQ(got.size(), size_t(given.size()));
+        for (int i = 0; i + 1 < given.size(); ++i) EXPECT_EQ(got[size_t(i)], given[i].toInt()) << i;
+        const int last = int(got.size()) - 1;
+        EXPECT_EQ(w->grid()->columnViewportPosition(last) + got.back(), w->grid()->viewport()->width());
+        if (given.back() != QLatin1String("fill")) {
+            EXPECT_GE(got.back(), given.back().toInt());
+        }
         EXPECT_EQ(w->windowTitle(), w->desc().listCaption);
         EXPECT_EQ(w->accessibleName(), w->desc().listCaption);
     });
@@ -289,6 +295,10 @@ TEST_P(SimpleList, DeleteRefusesAReferencedRowAndRemovesAFreeOne)
         EXPECT_EQ(shown(w, d().key), QStringList{keys[0]});
     });
     EXPECT_EQ(user->prompter.questions(), (QStringList{msg::confirmDelete, msg::confirmDelete}));
+    for (const testing_support::Prompt& p : user->prompter.shown())  // Enter alone never deletes
+        if (p.question) {
+            EXPECT_EQ(p.preset, core::Answer::No);
+        }
     EXPECT_EQ(user->prompter.notices(), QStringList{msg::recordLinked});
     EXPECT_EQ(stored(keys[0]), "Alpha");
     EXPECT_EQ(count(), 1);

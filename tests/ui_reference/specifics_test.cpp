@@ -312,9 +312,16 @@ TEST_F(Specific, JournalNameColumnTakesTheRestOfTheGridAlsoAfterResizing)
         const int col = g->dataModel()->columnOf("journal_name");
         EXPECT_EQ(g->columnViewportPosition(col) + g->columnWidth(col), g->viewport()->width());
         const int before = g->columnWidth(col);
+        const int idBefore = g->columnWidth(0);
+        const int viewport = g->viewport()->width();
         w->resize(w->width() + 120, w->height());
         QApplication::processEvents();
-        EXPECT_EQ(g->columnWidth(col), before + 120);
+        // the room the grid gained goes to the columns (the ID back toward its given
+        // width, if a narrow window had taken from it), and most of it to the name
+        EXPECT_GT(g->viewport()->width(), viewport);
+        EXPECT_GE(g->columnWidth(0), idBefore);
+        EXPECT_EQ(g->columnWidth(0) + g->columnWidth(col), idBefore + before + g->viewport()->width() - viewport);
+        EXPECT_GT(g->columnWidth(col), before);
         EXPECT_EQ(g->columnViewportPosition(col) + g->columnWidth(col), g->viewport()->width());
         EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);  // nothing to scroll sideways
     });
@@ -324,9 +331,9 @@ TEST_F(Specific, DraggedWidthsStayInTheMineralListOnlyAfterALoad)
 {
     for (const char* l : {"Tjarulekt", "Torszagt"}) {
         browse(l, [&](RefList* w) {
-            w->grid()->setColumnWidth(1, 260);
+            w->grid()->setColumnWidth(0, 90);
             w->load();
-            EXPECT_EQ(w->grid()->columnWidth(1), QString(l) == "Tjarulekt" ? 260 : 180) << l;
+            EXPECT_EQ(w->grid()->columnWidth(0), QString(l) == "Tjarulekt" ? 90 : 50) << l;
         });
     }
 }
@@ -349,7 +356,8 @@ TEST_F(Specific, QuantityNamesListOneGroupAndHandBackTheColumnName)
         for (int r = 0; r < fa.rowCount(); ++r) want << fa.text(r, "megnev");
         EXPECT_EQ(shown(w, "megnev"), want);
         EXPECT_EQ(captions(w), QStringList{"Name"});
-        EXPECT_EQ(widths(w), std::vector<int>{230});
+        EXPECT_EQ(widths(w), std::vector<int>{w->grid()->viewport()->width()}) << "its one column fills the grid";
+        EXPECT_GE(widths(w).front(), 230);
         EXPECT_EQ(w->grid()->rowHeight(0), 27);
         clickTitle(w, "megnev");
         EXPECT_FALSE(titleBold(w, "megnev"));
@@ -411,4 +419,21 @@ TEST_F(Specific, EscapeCancelsAndEnterInTheNameFieldSaves)
     EXPECT_EQ(list("Tfabrict")->browse(), 0);
     when<RefList>(QStringLiteral("Tfabrict"), [&](RefList* w) { key(w->grid(), Qt::Key_Escape); });
     EXPECT_EQ(dm->fabrictorzs("12"), "12");
+}
+
+TEST_F(Specific, NamesWithAccentsSortAsReadersExpectOnTheServerAndByTheTitle)
+{
+    // stored in an order that is neither alphabet's, so each sort has to do the work
+    const QStringList stored = {"Zala", "Ödönföld", "Novák", "Ózd", "Mount", "Csaba", "Ábrahám", "Németh", "Orosháza", "Mátra", "Cukor", "Abony", "oszlop"};
+    // a and á are one letter, as are o and ó, e and é; ö comes after them; cs after c
+    const QStringList reader = {"Abony", "Ábrahám", "Cukor", "Csaba", "Mátra", "Mount", "Németh", "Novák", "Orosháza", "oszlop", "Ózd", "Ödönföld", "Zala"};
+    clear(QStringLiteral("orszagt"));
+    for (const QString& n : stored) seed(QStringLiteral("insert into orszagt (orszag_nev) values (%1) returning orszag_kod"), n);
+    browse(QStringLiteral("Torszagt"), [&](RefList* w) {
+        EXPECT_EQ(shown(w, "orszag_nev"), reader) << "the server's order";
+        clickTitle(w, "orszag_kod");
+        EXPECT_EQ(shown(w, "orszag_nev"), stored);
+        clickTitle(w, "orszag_nev");
+        EXPECT_EQ(shown(w, "orszag_nev"), reader) << "the title sort's order";
+    });
 }

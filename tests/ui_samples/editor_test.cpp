@@ -331,3 +331,60 @@ TEST_F(Editor, ThePopupItemsFollowTheNodeAndTheRegisteredMeasurementDialog)
     EXPECT_EQ(called, QStringList({"edit"}));
     samples::setMeasureMenuActions({});
 }
+
+TEST_F(Editor, ClosingWithChangesOnAPageAsksForThatPageAndEachAnswerDoesWhatItSays)
+{
+    const QString s = addSample("Guarded");
+    const QString question = msg::unsavedPageChanges.arg("Description");
+    auto stored = [&] { return scalar("select coalesce(description, '<none>') from samplet where sample_id=" + s); };
+
+    // what the load and the node selections fill in is no change
+    inEditor(s, [&] {
+        for (int node : {2, 31, 1, 6, 2}) editor->selectNode(node);
+        editor->close();
+        EXPECT_FALSE(editor->isVisible());
+    });
+    EXPECT_TRUE(user->prompter.shown().empty());
+
+    struct Case {
+        core::UnsavedChoice choice;
+        bool staysOpen;
+        const char* stored;
+    };
+    for (const Case& c : {Case{core::UnsavedChoice::Discard, false, "<none>"},
+                          Case{core::UnsavedChoice::KeepEditing, true, "<none>"},
+                          Case{core::UnsavedChoice::Save, false, "Typed, then closed"}}) {
+        scalar("update samplet set description=null where sample_id=" + s + " returning 1");
+        user->prompter.clear();
+        user->prompter.chooseOnClose(c.choice);
+        inEditor(s, [&] {
+            editor->selectNode(2);
+            desc()->textBox()->setPlainText("Typed, then closed");
+            editor->selectNode(1);  // the page with the changes is out of sight
+            editor->close();        // the title bar; "Close" and Escape reject the same way
+            EXPECT_EQ(editor->isVisible(), c.staysOpen);
+            if (c.staysOpen) {
+                EXPECT_EQ(editor->currentPageName(), "descrition") << "the page with the changes is shown";
+                EXPECT_EQ(desc()->textBox()->toPlainText(), "Typed, then closed");
+                user->prompter.chooseOnClose(core::UnsavedChoice::Discard);  // the fixture's closing asks again
+            }
+        });
+        EXPECT_EQ(user->prompter.unsavedQuestions(), (c.staysOpen ? QStringList{question, question} : QStringList{question})) << int(c.choice);
+        EXPECT_EQ(stored(), c.stored) << int(c.choice);
+    }
+
+    // "Save" that is refused (somebody else's sample) keeps the editor open
+    loginAs("editor");
+    user->prompter.clear();
+    user->prompter.chooseOnClose(core::UnsavedChoice::Save);
+    user->prompter.chooseOnClose(core::UnsavedChoice::Discard);
+    inEditor(s, [&] {
+        editor->selectNode(2);
+        desc()->textBox()->setPlainText("not mine");
+        editor->close();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(user->prompter.notices(), QStringList{msg::noRight});
+    });
+    EXPECT_EQ(user->prompter.unsavedQuestions(), (QStringList{question, question}));
+    EXPECT_EQ(stored(), "Typed, then closed");
+}

@@ -228,7 +228,7 @@ TEST_F(Ident, TheFirstSaveTurnsTheEditorToTheNewSample)
 {
     editor->setSampleCaption("Some earlier sample");
     inEditor({}, [&] {
-        EXPECT_EQ(editor->windowTitle(), "Samples(Edit)  ");
+        EXPECT_EQ(editor->windowTitle(), "Samples(Edit)  New sample");
         EXPECT_EQ(editor->tree()->topLevelItemCount(), 0);
         ident()->nameBox()->setText("Firstling");
         ident()->dateCheck()->setChecked(true);
@@ -414,7 +414,7 @@ TEST_F(IdentPicks, PickShowAndClearButtonsWithTheirRights)
         {"sampler's institute", "admin", false, [&](auto* p) {
              pickFromList("Tlabort", "labor_kod", lab);
              p->sampInst->pickButton()->click(); }, {"Tlabort"}, {}, [&](auto* p) { EXPECT_EQ(p->sampInst->id(), lab); EXPECT_EQ(p->sampInst->name(), "Museum"); }},
-        {"geological locality of an existing sample, right A: refused silently", "viewer", false, [](auto* p) { p->geoLocality->pickButton()->click(); }, {}, {}, none},
+        {"geological locality of an existing sample, right A: refused with the message", "viewer", false, [](auto* p) { p->geoLocality->pickButton()->click(); }, {}, {msg::noRight}, none},
         {"geological locality of a new sample, right A: refused with the message", "viewer", true, [](auto* p) { p->geoLocality->pickButton()->click(); }, {}, {msg::noRight}, none},
         {"excavation with its details", "admin", false, [&](auto* p) {
              click(p->typeCaption(2));

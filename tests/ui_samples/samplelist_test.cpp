@@ -78,10 +78,13 @@ TEST_F(SampleList, ColumnWidthsFollowTheGridWidthAndASearch)
                                                {1011, {50, 301, 120, 301, 110, 100}}}) {
             list->grid()->resize(k.gridWidth, 300);
             list->applyWidths();
-            EXPECT_EQ(widths(), k.widths) << k.gridWidth;
+            EXPECT_EQ(WindowTest::baseWidths(list->grid()), k.widths) << k.gridWidth;
+            // the ID and "Created on" widen to their content, out of the room the names leave
+            EXPECT_TRUE(testing_support::columnsFit(list->grid())) << k.gridWidth;
         }
         list->applySearchWidths();
-        EXPECT_EQ(widths(), std::vector<int>({50, 180, 120, 180, 120, 100}));
+        EXPECT_EQ(WindowTest::baseWidths(list->grid()), std::vector<int>({50, 180, 120, 180, 120, 100}));
+        EXPECT_TRUE(testing_support::columnsFit(list->grid()));
     });
 }
 
@@ -96,6 +99,7 @@ TEST_F(SampleList, DeleteRemovesTheSampleFromTwelveTablesAndRereadsTheList)
         user->prompter.answer(true);
         QStringList sent = statementsDuring([&] { press(list, "Delete"); });
         EXPECT_EQ(user->prompter.questions(), QStringList({msg::confirmDelete}));
+        EXPECT_EQ(user->prompter.lastPreset(), core::Answer::No) << "Enter alone never deletes a sample";
         ASSERT_FALSE(sent.isEmpty());
         EXPECT_TRUE(sent.first().startsWith("begin;delete from met_elem where sample_id=" + gone + "; delete from alk_met"));
         EXPECT_EQ(shown("sample_id"), QStringList({kept}));
@@ -174,7 +178,7 @@ TEST_F(SampleList, ShowEditOnAnEmptyListOpensANewSample)
     inList([&] {
         user->modal.on("Tsamplem2", [&](QDialog* d) {
             EXPECT_TRUE(editor->isNewSample());
-            EXPECT_EQ(d->windowTitle(), "Samples(Edit)  ");
+            EXPECT_EQ(d->windowTitle(), "Samples(Edit)  New sample");
             EXPECT_EQ(editor->currentPageName(), "identification");
             EXPECT_EQ(editor->tree()->topLevelItemCount(), 0);
             d->reject();
@@ -270,12 +274,17 @@ TEST_F(SampleList, TheFilterBarTogglesTheSearchPanelAndEveryShowingClearsIt)
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text(), "F\ni\nl\nt\ne\nr");
         const int gridBefore = list->grid()->width();
+        const int windowBefore = list->width();
         click(caption);
         EXPECT_TRUE(list->filterShown());
         EXPECT_TRUE(list->searchHost()->isAncestorOf(list->searchPanel()->widget()));
         EXPECT_LT(list->grid()->width(), gridBefore);
         click(list->filterBar()->findChildren<QLabel*>().value(0));  // the upper arrow
         EXPECT_FALSE(list->filterShown());
+        // closed, the panel gives its width back to the grid, whose columns take it
+        EXPECT_EQ(list->width(), windowBefore);
+        EXPECT_EQ(list->grid()->width(), gridBefore);
+        EXPECT_TRUE(testing_support::columnsFit(list->grid()));
     });
     inList([&] { EXPECT_EQ(calls[0], 2); });
     samples::setSearchPanelFactory({});

@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/msgbox.h"
+#include "core/unsaved.h"
 #include "core/wait/pwait_procf.h"
 #include "reference/artefacts/alt_art.h"
 #include "reference/artefacts/artsql.h"
@@ -132,7 +133,6 @@ Tartm::Tartm(Talt_art* altDialog, QWidget* parent) : QDialog(parent), altDialog_
     altGrid_->setObjectName(QStringLiteral("altnames"));
     altGrid_->setQuery(&altNames_, {db::GridColumn{QStringLiteral("art_name"), QStringLiteral("Art name"), 200}});
     altGrid_->horizontalHeader()->hide();
-    altGrid_->horizontalHeader()->setStretchLastSection(true);
     addAlt_ = smallButton(QStringLiteral("+"), QStringLiteral("Add an alternative name"), this);
     deleteAlt_ = smallButton(QStringLiteral("-"), QStringLiteral("Delete the alternative name"), this);
     auto* altHead = new QHBoxLayout;
@@ -313,6 +313,7 @@ bool Tartm::ment(bool close)
         accept();
     } else {
         betolt();  // the saved record, with its creator and its alternative names
+        core::markClean(this);
     }
     return true;
 }

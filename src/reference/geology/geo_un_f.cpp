@@ -77,7 +77,6 @@ QWidget* GeoUnitTree::buildDetails()
     agesGrid_->setObjectName(QStringLiteral("ages"));
     agesGrid_->setQuery(&ages_, {db::GridColumn{QStringLiteral("kor_nev"), QStringLiteral("Met. age"), 300}});
     agesGrid_->horizontalHeader()->hide();
-    agesGrid_->horizontalHeader()->setStretchLastSection(true);
     agesGrid_->setMaximumHeight(110);
     description_ = new QPlainTextEdit(panel);
     description_->setObjectName(QStringLiteral("description"));

@@ -7,6 +7,7 @@
 #include "core/dialogbuttons.h"
 #include "core/gradbtn.h"
 #include "core/messages.h"
+#include "core/unsaved.h"
 #include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"
 #include "reference/geology/geosql.h"
@@ -51,7 +52,6 @@ Tgeo_un_mod::Tgeo_un_mod(QWidget* parent)
     agesGrid_->setObjectName(QStringLiteral("ages"));
     agesGrid_->setQuery(&ages_, {db::GridColumn{QStringLiteral("kor_nev"), QStringLiteral("Metamorphic age"), 200}});
     agesGrid_->horizontalHeader()->hide();
-    agesGrid_->horizontalHeader()->setStretchLastSection(true);  // at least 200, the whole path where there is room
     agesGrid_->setMinimumHeight(90);
     addAge_ = new core::GradBtn(QStringLiteral("Add"), this);
     deleteAge_ = new core::GradBtn(QStringLiteral("Del"), this);
@@ -193,8 +193,10 @@ bool Tgeo_un_mod::ment(bool close)
     markSaved();
     if (close)
         accept();
-    else
+    else {
         betolt();  // the new unit with its creator, ready for its ages
+        core::markClean(this);
+    }
     return true;
 }
 

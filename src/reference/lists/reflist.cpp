@@ -51,9 +51,6 @@ void RefList::build()
     grid_->setQuery(&list_, columns);
     if (d_.rowHeight > 0) grid_->verticalHeader()->setDefaultSectionSize(d_.rowHeight);
     if (!d_.titleSort) grid_->horizontalHeader()->setSectionsClickable(false);
-    // the grid's width less the other columns, whatever the window's size and
-    // whether a scroll bar shows
-    if (d_.fillName) grid_->horizontalHeader()->setStretchLastSection(true);
     if (!d_.formulaField.isEmpty())
         controls::KepletDelegate::install(grid_, d_.formulaField, false, d_.formulaFactor);
 

@@ -9,6 +9,7 @@
 #include "core/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
+#include "core/unsaved.h"
 #include "core/wait/pwait_procf.h"
 #include "core/wait/pwaitform.h"
 #include "db/sqltext.h"
@@ -157,7 +158,6 @@ Tlaborm::Tlaborm(Tszemelym* personEditor, QWidget* parent) : QDialog(parent), pe
     // both titles bold; the last column takes the rest of the grid's width
     persons_->horizontalHeader()->setStyleSheet(persons_->horizontalHeader()->styleSheet() +
                                                 QStringLiteral(" QHeaderView::section { font-weight: bold; }"));
-    persons_->horizontalHeader()->setStretchLastSection(true);
     connect(persons_, &controls::DBGrid::titleClicked, this, &Tlaborm::sortPersons);
     connect(persons_, &controls::DBGrid::rowDoubleClicked, this, [this](int) { showPerson(); });
 
@@ -295,10 +295,12 @@ void Tlaborm::save()
         dm.showError(err);
         return;
     }
-    if (existing)
+    if (existing) {
+        core::markClean(this);
         dm.uzenet(msg::recordSaved);  // stays open, so contact persons can follow
-    else
+    } else {
         accept();
+    }
 }
 
 void Tlaborm::addPerson()

@@ -196,7 +196,6 @@ QWidget* Tszemelym::buildContactsPage()
     contactGrid_->setQuery(&contactList_, {{QStringLiteral("eler_kod"), QStringLiteral("ID"), 40, false},
                                            {QStringLiteral("eler_megnev"), QStringLiteral("AvailabilityType"), 150},
                                            {QStringLiteral("eler"), QStringLiteral("Availability"), 150}});
-    contactGrid_->horizontalHeader()->setStretchLastSection(true);
     addContact_ = new core::GradBtn(QStringLiteral("Add"), page);
     editContact_ = new core::GradBtn(QStringLiteral("Edit"), page);
     delContact_ = new core::GradBtn(QStringLiteral("Del"), page);

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/msgbox.h"
+#include "core/unsaved.h"
 #include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"
 #include "reference/places/alt_loc.h"
@@ -462,6 +463,7 @@ bool Tlocalitym::ment(bool close)
     }
     emit saved();
     if (close) accept();
+    else core::markClean(this);
     return true;
 }
 

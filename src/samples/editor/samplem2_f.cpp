@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -130,13 +131,20 @@ Tsamplem2::Tsamplem2(QWidget* parent) : QDialog(parent)
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
 
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(tree_);
-    split->addWidget(pages_);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setSizes({270, 770});
-    split->setChildrenCollapsible(false);
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->setObjectName(QStringLiteral("treeSplitter"));
+    split_->addWidget(tree_);
+    split_->addWidget(pages_);
+    split_->setStretchFactor(0, 0);
+    split_->setStretchFactor(1, 1);
+    split_->setSizes({270, 770});
+    split_->setChildrenCollapsible(false);
+    // a handle one can see and grab: the tree can be made as wide as one needs
+    split_->setHandleWidth(7);
+    split_->setStyleSheet(QStringLiteral(
+        "QSplitter#treeSplitter::handle { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+        " stop:0 rgb(255,236,214), stop:1 rgb(247,190,130)); border: 1px solid rgb(196,132,72);"
+        " margin: 40px 1px; border-radius: 2px; }"));
 
     close_ = new core::GradBtn(QStringLiteral("Close"), this);
     close_->setAutoDefault(false);
@@ -163,7 +171,7 @@ Tsamplem2::Tsamplem2(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 8, 8, 8);
     top->setSpacing(6);
-    top->addWidget(split, 1);
+    top->addWidget(split_, 1);
     top->addLayout(bottom);
 
     for (SectionEntry& e : registeredSections()) {
@@ -269,6 +277,7 @@ QWidget* Tsamplem2::saveRefreshBar(QWidget* page, PageActions actions)
     h->setContentsMargins(0, 4, 0, 0);
     h->addStretch(1);
     auto shared = std::make_shared<PageActions>(std::move(actions));
+    if (shared->save) watched_.push_back({page, shared, core::ChangeWatch(page)});
     if (shared->save) {
         auto* b = new core::GradBtn(QStringLiteral("Save"), bar);
         b->setAutoDefault(false);
@@ -291,12 +300,17 @@ void Tsamplem2::runSave(const PageActions& a)
     if (!a.save) return;
     const bool may = a.saveRight ? a.saveRight() : core::dm().jogellnev(QStringLiteral("CD"), creatorUserName_);
     if (!may) return;
+    const long long before = core::dm().conn().writesCommitted();
     try {
         reference::WaitFor wait(a.saveWait);
         a.save();
     } catch (const db::DbError& e) {
         core::dm().showError(e);
     }
+    // the page's save reached the database: what it shows now is saved
+    if (core::dm().conn().writesCommitted() > before)
+        for (WatchedPage& w : watched_)
+            if (w.actions.get() == &a) w.watch.markClean();
 }
 
 void Tsamplem2::runRefresh(const PageActions& a)
@@ -305,6 +319,8 @@ void Tsamplem2::runRefresh(const PageActions& a)
     try {
         reference::WaitFor wait(a.refreshWait);
         a.refresh();
+        for (WatchedPage& w : watched_)
+            if (w.actions.get() == &a) w.watch.markClean();
         if (a.rereadLinks) {
             auto it = datasets_.find(QStringLiteral("litlinks"));
             if (it != datasets_.end() && it->second->isActive()) it->second->refresh();
@@ -337,6 +353,22 @@ void Tsamplem2::menu()
     tree_->expandAll();
     showPage(QStringLiteral("identification"));
     treeReady_ = true;
+    fitTreeWidth();
+}
+
+void Tsamplem2::fitTreeWidth()
+{
+    // the longest caption whole, up to about half of the window; beyond that the
+    // tree scrolls sideways and the handle widens it further
+    const QAbstractItemView* view = tree_;
+    int need = view->sizeHintForColumn(0) + 2 * tree_->frameWidth() + 6;
+    if (tree_->verticalScrollBar()->isVisible() || tree_->verticalScrollBar()->maximum() > 0)
+        need += tree_->verticalScrollBar()->sizeHint().width();
+    const QList<int> sizes = split_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0) return;
+    const int want = std::min(need, total / 2);
+    if (sizes.value(0) < want) split_->setSizes({want, total - want});
 }
 
 void Tsamplem2::addNodes(const db::Dataset& measurements, const db::Dataset& analyses)
@@ -387,6 +419,17 @@ void Tsamplem2::TreeView1Change()
 {
     if (!treeReady_ || !tree_->currentItem()) return;
     const TreeNode node = currentNode();
+    // what a node fills into a page is loaded, not typed
+    std::vector<WatchedPage*> clean;
+    for (WatchedPage& w : watched_)
+        if (!w.watch.isDirty()) clean.push_back(&w);
+    struct Reclean {
+        std::vector<WatchedPage*>& pages;
+        ~Reclean()
+        {
+            for (WatchedPage* w : pages) w->watch.markClean();
+        }
+    } reclean{clean};
     try {
         for (const Loaded& l : sections_)
             for (const NodeRoute& r : l.routes) {
@@ -438,8 +481,10 @@ bool Tsamplem2::adatleker()
         }
     } catch (const db::DbError& e) {
         dm.showError(e);
+        markPagesClean();
         return false;
     }
+    markPagesClean();
     return true;
 }
 
@@ -463,6 +508,12 @@ void Tsamplem2::showEvent(QShowEvent* e)
     startShowing();
 }
 
+void Tsamplem2::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (treeReady_) fitTreeWidth();
+}
+
 void Tsamplem2::startShowing()
 {
     resetOrders();
@@ -478,11 +529,12 @@ void Tsamplem2::startShowing()
     }
     clearTree();
     // a new sample has no name yet: no caption of the sample shown before
-    setSampleCaption({});
+    setSampleCaption(QStringLiteral("New sample"));
     creatorUserName_.clear();
     setCreated({}, {});
     for (Loaded& l : sections_) l.section->clearForNewSample();
     showPage(QStringLiteral("identification"));
+    markPagesClean();
 }
 
 }  // namespace samples

@@ -7,6 +7,7 @@
 // shared datasets of the sections, the whole-sample load and the node dispatch;
 // the sections (section.h) bring the pages and their loads, saves and filters.
 
+#include "core/unsaved.h"
 #include "db/query.h"
 #include "reference/lists/refdesc.h"
 #include "samples/editor/section.h"
@@ -20,6 +21,7 @@
 class QLineEdit;
 class QMenu;
 class QAction;
+class QSplitter;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -86,10 +88,26 @@ public:
     void showPage(const QString& name);
     QString currentPageName() const;
     Section* section(const QString& name) const;
-    // a bar with "Save" and "Refresh" (as far as the actions have them) for a page
+    // a bar with "Save" and "Refresh" (as far as the actions have them) for a page;
+    // a page with a "Save" is watched for changes not saved (below)
     QWidget* saveRefreshBar(QWidget* page, PageActions actions);
     void runSave(const PageActions& a);
     void runRefresh(const PageActions& a);
+
+    // ---- changes not saved ------------------------------------------------------
+    // Every page with a "Save" is watched (core/unsaved.h): it is clean after the
+    // whole-sample load, after its "Refresh", after a "Save" that reached the
+    // database and after a node selection filled it. Closing the editor ("Close",
+    // Escape, the title bar) with changes on a page shows the page and asks whether
+    // to save them; "Save" runs the page's save, and the editor closes only when
+    // every page with changes was saved or its changes discarded.
+    bool pageHasChanges(const QString& name) const;
+    // after a section loaded a page by itself: what it shows now is saved
+    void markPageClean(QWidget* page);
+    void markPagesClean();
+    // asks for each page with changes; false when the user keeps editing
+    bool mayClose();
+    void reject() override;
 
     // ---- tree ---------------------------------------------------------------------
     // builds the tree for the current sample id (menu); throws db::DbError
@@ -122,19 +140,31 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void startShowing();
     void addNodes(const db::Dataset& measurements, const db::Dataset& analyses);
+    // widens the tree's side of the splitter to its longest caption
+    void fitTreeWidth();
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, int code, int id, const QString& caption, int image);
     void showPopup(const QPoint& pos);
+    QString pageCaption(const QString& page) const;
+
+    struct WatchedPage {
+        QWidget* page;
+        std::shared_ptr<PageActions> actions;
+        core::ChangeWatch watch;
+    };
+    std::vector<WatchedPage> watched_;
 
     QString sampleId_;
     QString creatorUserName_;
     bool treeReady_ = false;
 
     QTreeWidget* tree_;
+    QSplitter* split_;
     QStackedWidget* pages_;
     QLineEdit* createdBy_;
     QLineEdit* createdDate_;

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 namespace samples {
@@ -371,10 +372,20 @@ void Tsamplet2::toggleFilter()
 {
     const bool show = searchHost_->isHidden();
     ensurePanel();
+    const int widthBefore = width();
     searchHost_->setVisible(show);
     arrowTop_->setPixmap(arrow(!show));
     arrowBottom_->setPixmap(arrow(!show));
     if (layout()) layout()->activate();
+    // the window grows when the open panel needs more room than the grid can give;
+    // closed, the panel gives that width back instead of leaving it to the grid
+    if (show) {
+        grownForFilter_ = std::max(0, width() - widthBefore);
+    } else if (grownForFilter_ > 0) {
+        resize(std::max(minimumSizeHint().width(), width() - grownForFilter_), height());
+        grownForFilter_ = 0;
+        if (layout()) layout()->activate();
+    }
     applyWidths();
 }
 

@@ -88,6 +88,7 @@ private:
     QLabel* arrowTop_;
     QLabel* arrowBottom_;
     QWidget* searchHost_;
+    int grownForFilter_ = 0;  // how much the window grew to hold the open filter panel
     std::unique_ptr<SearchPanel> panel_;
     std::vector<core::GradBtn*> buttons_;
 };

@@ -31,7 +31,7 @@ void IdentSection::wireButtons()
             if (clearRight()) f->clear();
         });
 
-    on(geoLocality, &F::pickClicked, [this] { pickLocality(geoLocality, geoContinent, geoCountry, true); });
+    on(geoLocality, &F::pickClicked, [this] { pickLocality(geoLocality, geoContinent, geoCountry); });
     on(geoLocality, &F::showClicked, [this] { showRecord(QStringLiteral("Tlocalitym"), geoLocality, true); });
     on(geoLocality, &F::clearClicked, [this] {
         if (!clearRight()) return;
@@ -53,7 +53,7 @@ void IdentSection::wireButtons()
         artCountry->clear();
         artCity->clear();
     });
-    on(excLocality, &F::pickClicked, [this] { pickLocality(excLocality, excContinent, excCountry, false); });
+    on(excLocality, &F::pickClicked, [this] { pickLocality(excLocality, excContinent, excCountry); });
     on(excLocality, &F::showClicked, [this] { showRecord(QStringLiteral("Tlocalitym"), excLocality, true); });
     on(excLocality, &F::clearClicked, [this] {
         if (!clearRight()) return;
@@ -85,12 +85,11 @@ void IdentSection::pickInstitute(controls::IdField* f)
     f->set(id, dm.labornev(id));
 }
 
-void IdentSection::pickLocality(controls::IdField* f, QLineEdit* continent, QLineEdit* country, bool geological)
+void IdentSection::pickLocality(controls::IdField* f, QLineEdit* continent, QLineEdit* country)
 {
     core::Tdm& dm = core::dm();
-    // the geological locality: an existing sample is refused without a word
-    const QChar mode = geological && !editor().isNewSample() ? QLatin1Char('N') : QLatin1Char('I');
-    if (!editor().ownerTest(mode)) return;
+    // a refused pick says so, as every other pick button does
+    if (!editor().ownerTest()) return;
     const QString id = dm.localityfa(f->id());
     if (id.isEmpty()) return;
     f->set(id, dm.localitynev(id));

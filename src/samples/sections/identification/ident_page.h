@@ -87,7 +87,7 @@ private:
 
     void pickPerson(controls::IdField* f);
     void pickInstitute(controls::IdField* f);
-    void pickLocality(controls::IdField* f, QLineEdit* continent, QLineEdit* country, bool geological);
+    void pickLocality(controls::IdField* f, QLineEdit* continent, QLineEdit* country);
     void pickGeoUnit(controls::IdField* f, bool needsRight);
     void pickArtefact();
     void showRecord(const QString& windowClass, controls::IdField* f, bool zeroIsNone);

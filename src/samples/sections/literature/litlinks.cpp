@@ -72,7 +72,6 @@ LitLinkPanel::LitLinkPanel(Tsamplem2& editor, int linkType, const QString& capti
     grid_->setObjectName(QStringLiteral("litGrid"));
     grid_->setAccessibleName(caption);
     grid_->setQuery(editor.dataset(dataset), {{QStringLiteral("mnemonic"), caption, width}});
-    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setMinimumHeight(90);
 
     auto button = [this](const QString& text) {

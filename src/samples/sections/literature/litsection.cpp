@@ -23,9 +23,7 @@ public:
         page_->setAccessibleName(QStringLiteral("Literature"));
         auto* title = new core::GradLabel(QStringLiteral(" Literature"), page_);
         auto* links = new LitLinkPanel(editor, 0, QStringLiteral("Literature mnemonic"), page_, litGroupedDataset, 500);
-        // the column keeps its width of 500 at every load; a title click sorts the
-        // loaded rows and bolds the title
-        links->grid()->horizontalHeader()->setStretchLastSection(false);
+        // a title click sorts the loaded rows and bolds the title
         QObject::connect(links->grid(), &controls::DBGrid::titleClicked, links->grid(), &controls::DBGrid::sortByField);
 
         PageActions actions;

@@ -93,7 +93,6 @@ MeasurementPanel::MeasurementPanel(Tsamplem2& editor, std::vector<int> types, QW
     names_->setObjectName(QStringLiteral("namesGrid"));
     names_->setAccessibleName(QStringLiteral("Names:"));
     names_->setQuery(editor.dataset(measurePersonsDataset), {{QStringLiteral("ossznev"), QStringLiteral("Name"), 200, true, personListName}});
-    names_->horizontalHeader()->setStretchLastSection(true);
     names_->setMaximumHeight(110);
     namesLabel->setBuddy(names_);
     g->addWidget(namesLabel, 0, 2, Qt::AlignTop);

@@ -87,7 +87,6 @@ Tmeresm::Tmeresm(QWidget* parent) : QDialog(parent)
     persons_ = new controls::DBGrid(this);
     persons_->setObjectName(QStringLiteral("persons"));
     persons_->setQuery(&personList_, {{QStringLiteral("ossznev"), QStringLiteral("Name"), 220, true, personListName}});
-    persons_->horizontalHeader()->setStretchLastSection(true);
     persons_->setMinimumHeight(110);
     auto button = [this](const QString& text) {
         auto* b = new core::GradBtn(text, this);

@@ -38,7 +38,6 @@ QWidget* plainPhotoList(Tsamplem2& editor, QWidget* parent)
     grid->setObjectName(QStringLiteral("photoGrid"));
     grid->setAccessibleName(QStringLiteral("Photos"));
     grid->setQuery(editor.dataset(photosDataset), {{QStringLiteral("kepnev"), QStringLiteral("Photos"), 300}});
-    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 

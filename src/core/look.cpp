@@ -1,0 +1,54 @@
+#include "core/look.h"
+
+#include "core/style.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
+
+namespace core {
+namespace {
+
+void drawFocus(QPainter* p, const QRect& r)
+{
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setBrush(Qt::NoBrush);
+    p->setPen(QPen(style::focusMark, 1, Qt::DotLine));
+    p->drawRect(r.adjusted(0, 0, -1, -1));
+    p->restore();
+}
+
+// the framework's own style, with a focus mark that stands out on the warm colours
+class ProgramStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
+        if (pe == PE_FrameFocusRect) {
+            drawFocus(p, opt->rect);
+            return;
+        }
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+};
+
+}  // namespace
+
+void applyProgramLook()
+{
+    static bool applied = false;
+    if (applied || !qApp) return;
+    applied = true;
+    QApplication::setStyle(new ProgramStyle);
+    QPalette pal = QApplication::palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Window, style::windowBackground);
+        pal.setColor(group, QPalette::Button, style::windowBackground);
+    }
+    QApplication::setPalette(pal);
+}
+
+}  // namespace core
