@@ -5,6 +5,7 @@
 #include "core/openers.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_form.h"
+#include "samples/search/search_panel.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
 #include "samples/sections/literature/litlink_actions.h"
@@ -48,6 +49,7 @@ void createForms()
     registerLitLinkActions();
     registerTechniqueSections();
     registerMeasurementSection();
+    search::registerSearchPanel();
 
     for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd}) {
         core::Forms::add(d);
