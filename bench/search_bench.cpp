@@ -56,8 +56,8 @@ std::vector<Case> cases(const QString& oxide)
     return {
         {"Basic: sample name", set({{"name", "-00123"}})},
         {"Basic: date of sampling", set({{"date.c1", "="}, {"date.d1", "2000.01.01"}})},
-        {"Artefact: name", set({{"art", "blade 12"}})},
-        {"Locality: name", set({{"loc", "Hill 1500"}})},
+        {"Artefact: name", set({{"art", "stone 1001"}})},
+        {"Locality: name", set({{"loc", "Creek 1000"}})},
         {"Locality: children too", set({{"loc", "Hill 150"}, {"children", "1"}})},
         {"Storage place: person", set({{"tnev", "Kovács 600"}})},
         {"Sampled by: person", set({{"sznev", "Balogh 599"}})},
@@ -82,12 +82,16 @@ std::vector<Case> cases(const QString& oxide)
              ch.extId = "X1234";
              ch.dateC1 = ">=";
              ch.date1 = "2018.01.01";
-             ch.name = "Balogh 59";
+             ch.name = "Balogh";
              add(c, Group::Chemistry, chemistryLine(ch));
          }},
         {"ESR", [](Criteria& c) { add(c, Group::Esr, valueLine(Group::Esr, "gain", "Gain", range(">", "0.9"))); }},
         {"FA and QTA", [](Criteria& c) { add(c, Group::FaQta, valueLine(Group::FaQta, "n100", "N 100%", range(">=", "490"))); }},
-        {"Conservation", [](Criteria& c) { c.group(Group::Conservation).push_back(*conservationLine("Paraloid B-48N")); }},
+        {"Conservation (with a sample name)",
+         [](Criteria& c) {
+             c.fields.insert("name", "marble");
+             c.group(Group::Conservation).push_back(*conservationLine("Ammonium oxalate"));
+         }},
         {"Literature", [](Criteria& c) { c.group(Group::Literature).push_back(*literatureLine("part 1499")); }},
         {"Combined: type, artefact institute", set({{"type", "2 - Archeological"}, {"art.lab", "Laboratory 74"}})},
         {"Combined: colour, mineral, name",
