@@ -1,18 +1,20 @@
 // Opens the sample list or the sample editor against a database, to look at them
 // on a real screen.
 //
-//   bench_samples_demo DBNAME list [--filter]
+//   bench_samples_demo DBNAME list [--filter | --search]
 //   bench_samples_demo DBNAME edit SAMPLE_ID [NODE_CODE[:ID]] [--meresm]
 //   bench_samples_demo DBNAME new
 //
 // The server comes from PGHOST/PGPORT; the program's own account logs in as the
-// user admin. --filter opens the side bar's search panel; NODE_CODE selects a
+// user admin. --filter opens the side bar's search panel; --search also opens
+// some of its groups, fills criteria and presses "Filter Start"; NODE_CODE selects a
 // node of the editor's tree (2: "Description"; 3320:600002 a measurement);
 // --meresm then opens the measurement dialog on it ("Edit measure", or "New
 // measure" on a type node).
 
 #include "session.h"
 
+#include "controls/idfield.h"
 #include "core/datam.h"
 #include "core/startup.h"
 #include "reference/forms_reference.h"
@@ -20,9 +22,12 @@
 #include "samples/editor/samplem2_f.h"
 #include "samples/forms_samples.h"
 #include "samples/list/samplet2_form.h"
+#include "samples/search/search_panel.h"
 #include "samples/sections/measurements/meres_section.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 
@@ -48,6 +53,24 @@ int main(int argc, char** argv)
         list->resize(1180, 760);
         list->show();
         if (a.contains(QStringLiteral("--filter"))) QTimer::singleShot(300, list, [list] { list->toggleFilter(); });
+        if (a.contains(QStringLiteral("--search")))
+            QTimer::singleShot(300, list, [list] {
+                using samples::search::Group;
+                list->toggleFilter();
+                auto* p = dynamic_cast<samples::search::Panel*>(list->searchPanel());
+                if (!p) return;
+                // " Basic", " Color and Fabric", " Macroscopical Investigation"
+                for (int g : {0, 6, 7}) p->groups()[g]->setOpen(true);
+                p->text(QStringLiteral("name"))->setText(QStringLiteral("marble"));
+                p->choice(QStringLiteral("type"))->setCurrentText(QStringLiteral("1 - Geological"));
+                p->text(QStringLiteral("color"))->setText(QStringLiteral("grey"));
+                p->range(QStringLiteral("mgs"))->setValues(QStringLiteral(">"), QStringLiteral("2.5"), QStringLiteral("and"), QStringLiteral("<"), QStringLiteral("6"));
+                p->idField(QStringLiteral("mac.mineral"))->nameBox()->setText(QStringLiteral("Albite"));
+                p->range(QStringLiteral("mac.value"))->setValues(QStringLiteral(">"), QStringLiteral("+"));
+                p->addLine(QStringLiteral("mac.value"));
+                p->addLine(QStringLiteral("mac.contain"));
+                p->keresoClick();
+            });
     } else {
         samples::Tsamplem2* editor = samples::sampleEditor();
         editor->setSampleId(a[2] == QLatin1String("edit") ? a.value(3) : QString());

@@ -5,6 +5,7 @@
 #include "core/openers.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_form.h"
+#include "samples/search/search_panel.h"
 #include "samples/sections/colour/colour_page.h"
 #include "samples/sections/conservation/konz_page.h"
 #include "samples/sections/description/desc_page.h"
@@ -60,6 +61,7 @@ void createForms()
     registerKonzSection();
     registerValueSections();
     registerMacroMicroSections();
+    search::registerSearchPanel();
 
     for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd, new Taddpicture, new Tnagykep}) {
         core::Forms::add(d);

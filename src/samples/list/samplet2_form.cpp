@@ -271,13 +271,44 @@ void Tsamplet2::openList(const QString& sql)
     showCount();
 }
 
+void Tsamplet2::openSearch(const QString& sql, const QString& preludeSql, const db::Params& preludeParams)
+{
+    preludeSql_ = preludeSql;
+    preludeParams_ = preludeParams;
+    runList(sql);
+}
+
+void Tsamplet2::runList(const QString& sql)
+{
+    if (preludeSql_.isEmpty()) {
+        openList(sql);
+        return;
+    }
+    cmd_.setConnection(&core::dm().conn());
+    try {
+        cmd_.exec(QStringLiteral("begin;"));
+        cmd_.exec(preludeSql_, preludeParams_);
+        openList(sql);
+        cmd_.exec(QStringLiteral("commit;"));
+    } catch (const db::DbError&) {
+        try {
+            cmd_.exec(QStringLiteral("rollback;"));
+        } catch (const db::DbError&) {
+            // the session rolled back by itself or is gone; the failure is what counts
+        }
+        throw;
+    }
+}
+
 void Tsamplet2::adatleker()
 {
+    preludeSql_.clear();
+    preludeParams_.clear();
     openList(sampleListSql(list_order));
     applyWidths();
 }
 
-void Tsamplet2::reread() { openList(list_.sql()); }
+void Tsamplet2::reread() { runList(list_.sql()); }
 
 void Tsamplet2::szurotorol()
 {

@@ -40,6 +40,11 @@ public:
     void adatleker();
     // runs a statement of the list's columns (the search) and shows its rows
     void openList(const QString& sql);
+    // the search: a statement that may need a step before it in the same
+    // transaction (the locality tree of "The children too:"); "Refresh" and the
+    // re-read after a delete repeat the step, so they find the same rows, also
+    // on a session that was re-established meanwhile
+    void openSearch(const QString& sql, const QString& preludeSql = {}, const db::Params& preludeParams = {});
     // clears the search criteria
     void szurotorol();
 
@@ -78,10 +83,13 @@ private:
     void showCount();
     void setWidths(const std::array<int, 6>& w);
     void reread();
+    void runList(const QString& sql);
 
     controls::DBGrid* grid_;
     db::Query list_;
     db::Query cmd_;
+    QString preludeSql_;
+    db::Params preludeParams_;
     QLineEdit* count_;
     QWidget* filterBar_;
     QLabel* filterCaption_;

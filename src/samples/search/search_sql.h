@@ -1,0 +1,82 @@
+#pragma once
+// The sample search's statement, built from the panel's values by one loop over
+// tables of data: the simple criteria (a field, the joins it needs, the fragment),
+// the joins (alias, text, the aliases that must come first) and the compound groups
+// (lines collected by "add" buttons, each line carrying its SQL).
+//
+// Every text goes into the statement as a quoted literal; LIKE patterns are
+// escaped so that '%', '_' and '\' match themselves. Numbers pass the shared
+// numeric-input check first and go in canonical form.
+
+#include "db/value.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace samples::search {
+
+// One line of a compound group: what the list shows and the fragment it adds.
+struct Line {
+    QString visible;
+    QString sql;
+};
+
+// The compound groups, in the order their fragments are appended.
+enum class Group { Physical,
+                   Micro,
+                   Macro,
+                   Cl,
+                   Esr,
+                   FaQta,
+                   Isotope,
+                   Conservation,
+                   Literature,
+                   Chemistry,
+                   Count };
+
+// What the panel holds when "Filter Start" is pressed. Field keys (the simple
+// criteria's "field" below): name, desc, date.c1, date.d1, date.ao, date.c2,
+// date.d2, type, tnev, tlab, sznev, szlab, loc, kont, orszag, region, children
+// ("1" when checked), art, art.lab, art.orszag, art.varos, color, mgs.c1, mgs.v1,
+// mgs.ao, mgs.c2, mgs.v2, bound, fabric, fabtype. Dates as "yyyy.MM.dd".
+struct Criteria {
+    QHash<QString, QString> fields;
+    std::vector<Line> lines[int(Group::Count)];
+
+    QString field(const QString& key) const { return fields.value(key); }
+    std::vector<Line>& group(Group g) { return lines[int(g)]; }
+    const std::vector<Line>& group(Group g) const { return lines[int(g)]; }
+};
+
+// The locality-tree step of a "The children too:" search: upwar_list fills the
+// session's up_loc, which the statement reads.
+struct Prelude {
+    QString sql;  // empty: no step
+    db::Params params;
+};
+
+struct Built {
+    QString joins;      // filter_joins
+    QString condition;  // filter_condition: "1=1" and the fragments
+    Prelude prelude;
+    QString message;  // a refused number: the notice; nothing may be sent
+    bool ok() const { return message.isEmpty(); }
+};
+
+Built build(const Criteria& c);
+
+// The whole statement of a built search in the list's order.
+QString searchSql(const Built& b, const QString& listOrder);
+
+// The LIKE literal of a text matched anywhere: '%text%' with the text escaped.
+QString containsPattern(const QString& text);
+
+// A comparison chosen from a choice list ("<", "<=", "=", ">=", ">"), trimmed;
+// empty when it is the blank item or anything else.
+QString comparison(const QString& item);
+// "and" or "or", trimmed; empty otherwise.
+QString andOr(const QString& item);
+
+}  // namespace samples::search
