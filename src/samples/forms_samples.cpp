@@ -5,6 +5,8 @@
 #include "core/openers.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_form.h"
+#include "samples/sections/chemical/addmetod_f.h"
+#include "samples/sections/chemical/chemical_page.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
 #include "samples/sections/literature/litlinks.h"
@@ -46,8 +48,9 @@ void createForms()
     registerLitLinksSection();
     registerTechniqueSections();
     registerMeasurementSection();
+    registerChemicalSection();
 
-    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd}) {
+    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd, new Taddmetod2}) {
         core::Forms::add(d);
         dialogs().emplace_back(d);
     }
