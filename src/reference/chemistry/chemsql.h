@@ -41,7 +41,7 @@ QString isotopeDeleteSql(const QString& key);
 
 // ---- the method-element table ---------------------------------------------------------
 QString methodsSql();
-QString methodElementsSql();   // :par the method
+QString methodElementsSql();       // :par the method
 QString methodElementInsertSql();  // :par1 method, :par2 element
 QString methodElementDeleteSql();  // :par1 method, :par2 element
 

@@ -159,11 +159,9 @@ void Telemm::save()
         const db::Value atomic = oxide ? db::Value::null() : db::Value(int(number.value));
         core::WaitWindow wait;
         if (key.isEmpty())
-            dm.conn().exec(chem::elemInsertSql(), {{QStringLiteral("par1"), symbol}, {QStringLiteral("par2"), kind},
-                                                   {QStringLiteral("par3"), atomic}, {QStringLiteral("par4"), chem::plainName(symbol)}});
+            dm.conn().exec(chem::elemInsertSql(), {{QStringLiteral("par1"), symbol}, {QStringLiteral("par2"), kind}, {QStringLiteral("par3"), atomic}, {QStringLiteral("par4"), chem::plainName(symbol)}});
         else
-            dm.conn().exec(chem::elemUpdateSql(key), {{QStringLiteral("par"), symbol}, {QStringLiteral("par2"), atomic},
-                                                      {QStringLiteral("par3"), kind}, {QStringLiteral("par4"), chem::plainName(symbol)}});
+            dm.conn().exec(chem::elemUpdateSql(key), {{QStringLiteral("par"), symbol}, {QStringLiteral("par2"), atomic}, {QStringLiteral("par3"), kind}, {QStringLiteral("par4"), chem::plainName(symbol)}});
     } catch (const db::DbError& e) {
         dm.showError(e);
         return;

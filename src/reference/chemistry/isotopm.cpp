@@ -151,11 +151,9 @@ void Tisotopm::save()
     try {
         core::WaitWindow wait;
         if (key.isEmpty())
-            dm.conn().exec(chem::isotopeInsertSql(), {{QStringLiteral("par1"), symbol}, {QStringLiteral("par2"), radiogenic},
-                                                      {QStringLiteral("par3"), chem::plainName(symbol)}});
+            dm.conn().exec(chem::isotopeInsertSql(), {{QStringLiteral("par1"), symbol}, {QStringLiteral("par2"), radiogenic}, {QStringLiteral("par3"), chem::plainName(symbol)}});
         else
-            dm.conn().exec(chem::isotopeUpdateSql(key), {{QStringLiteral("par"), symbol}, {QStringLiteral("par2"), radiogenic},
-                                                         {QStringLiteral("par3"), chem::plainName(symbol)}});
+            dm.conn().exec(chem::isotopeUpdateSql(key), {{QStringLiteral("par"), symbol}, {QStringLiteral("par2"), radiogenic}, {QStringLiteral("par3"), chem::plainName(symbol)}});
     } catch (const db::DbError& e) {
         dm.showError(e);
         return;

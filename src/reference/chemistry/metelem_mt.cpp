@@ -38,7 +38,6 @@ Tmet_elem_mt::Tmet_elem_mt(Telemt* elements, QWidget* parent) : QDialog(parent),
     elements_->horizontalHeader()->setStretchLastSection(true);
     controls::KepletDelegate::install(elements_, QStringLiteral("elem_inev"), false, 0.75);
     connect(methods_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { loadElements(); });
-    connect(methods_->dataModel(), &QAbstractItemModel::modelReset, this, [this] { loadElements(); });
 
     add_ = new core::GradBtn(QStringLiteral("Add"), this);
     del_ = new core::GradBtn(QStringLiteral("Del"), this);
@@ -67,6 +66,12 @@ Tmet_elem_mt::Tmet_elem_mt(Telemt* elements, QWidget* parent) : QDialog(parent),
     resize(480, 480);
 }
 
+Tmet_elem_mt::~Tmet_elem_mt()
+{
+    // the lists go before the grids: no change of the current method may reach them
+    methods_->selectionModel()->disconnect(this);
+}
+
 void Tmet_elem_mt::paintEvent(QPaintEvent*) { artwork::paintBackground(this); }
 
 void Tmet_elem_mt::showEvent(QShowEvent* e)
@@ -85,6 +90,7 @@ void Tmet_elem_mt::loadMethods()
     try {
         core::WaitWindow wait;
         methodList_.open(chem::methodsSql());
+        loadElements();
     } catch (const db::DbError& e) {
         methodList_.close();
         dm.showError(e);

@@ -22,6 +22,7 @@ class Tmet_elem_mt : public QDialog {
     Q_OBJECT
 public:
     explicit Tmet_elem_mt(Telemt* elements, QWidget* parent = nullptr);
+    ~Tmet_elem_mt() override;
 
     void loadMethods();
     void loadElements();

@@ -44,8 +44,9 @@ controls::DBGrid* valueGrid(db::Query* q, const QString& caption, QWidget* paren
 
 ChemicalSection::ChemicalSection(Tsamplem2& editor) : Section(editor)
 {
-    core::Tdm& dm = core::dm();
-    for (db::Query* q : {&analysisList_, &elementValues_, &oxideValues_}) q->setConnection(&dm.conn());
+    analysisList_ = editor.dataset(QStringLiteral("analyses"));
+    elementValues_ = editor.dataset(QStringLiteral("analysisElements"));
+    oxideValues_ = editor.dataset(QStringLiteral("analysisOxides"));
 
     // ---- node 35: the analyses and the values of the current one
     list_ = new QWidget;
@@ -54,10 +55,10 @@ ChemicalSection::ChemicalSection(Tsamplem2& editor) : Section(editor)
     analyses_ = new controls::DBGrid(list_);
     analyses_->setObjectName(QStringLiteral("analysisGrid"));
     analyses_->setAccessibleName(QStringLiteral("Analyses"));
-    analyses_->setQuery(&analysisList_, {{QStringLiteral("metod_name"), QStringLiteral("Method"), 160},
-                                         {QStringLiteral("labor_nev"), QStringLiteral("Labor"), 200},
-                                         {QStringLiteral("external_id"), QStringLiteral("External ID"), 100},
-                                         {QStringLiteral("date"), QStringLiteral("Date"), 90}});
+    analyses_->setQuery(analysisList_, {{QStringLiteral("metod_name"), QStringLiteral("Method"), 160},
+                                        {QStringLiteral("labor_nev"), QStringLiteral("Labor"), 200},
+                                        {QStringLiteral("external_id"), QStringLiteral("External ID"), 100},
+                                        {QStringLiteral("date"), QStringLiteral("Date"), 90}});
     analyses_->horizontalHeader()->setStretchLastSection(true);
     QObject::connect(analyses_->selectionModel(), &QItemSelectionModel::currentRowChanged, list_, [this] { readValues(); });
     QObject::connect(analyses_->dataModel(), &QAbstractItemModel::modelReset, list_, [this] { readValues(); });
@@ -71,8 +72,8 @@ ChemicalSection::ChemicalSection(Tsamplem2& editor) : Section(editor)
     auto* buttons = new QHBoxLayout;
     for (core::GradBtn* b : {add_, edit_, del_}) buttons->addWidget(b);
     buttons->addStretch(1);
-    elementGrid_ = valueGrid(&elementValues_, QStringLiteral("Element"), list_);
-    oxideGrid_ = valueGrid(&oxideValues_, QStringLiteral("Oxid"), list_);
+    elementGrid_ = valueGrid(elementValues_, QStringLiteral("Element"), list_);
+    oxideGrid_ = valueGrid(oxideValues_, QStringLiteral("Oxid"), list_);
     auto* values = new QHBoxLayout;
     values->addWidget(elementGrid_, 1);
     values->addWidget(oxideGrid_, 1);
@@ -109,13 +110,20 @@ ChemicalSection::ChemicalSection(Tsamplem2& editor) : Section(editor)
     av->addWidget(bar);
 }
 
+ChemicalSection::~ChemicalSection()
+{
+    // the editor's datasets outlive the section: their last reset must not reach it
+    analyses_->selectionModel()->disconnect(list_);
+    analyses_->dataModel()->disconnect(list_);
+}
+
 void ChemicalSection::load() { readAnalyses(); }
 
 void ChemicalSection::clearForNewSample()
 {
-    analysisList_.close();
-    elementValues_.close();
-    oxideValues_.close();
+    analysisList_->close();
+    elementValues_->close();
+    oxideValues_->close();
     analysis_->setup(&editor(), QString());
 }
 
@@ -125,7 +133,7 @@ void ChemicalSection::readAnalyses()
         clearForNewSample();
         return;
     }
-    analysisList_.open(analysesSql(editor().sampleId(), editor().chemOrder));
+    analysisList_->open(analysesSql(editor().sampleId(), editor().chemOrder));
 }
 
 void ChemicalSection::readValues()
@@ -133,12 +141,12 @@ void ChemicalSection::readValues()
     const QString id = analyses_->currentText(QStringLiteral("alkmet_id"));
     try {
         if (id.isEmpty()) {
-            elementValues_.close();
-            oxideValues_.close();
+            elementValues_->close();
+            oxideValues_->close();
             return;
         }
-        elementValues_.open(pageValuesSql(id, true));
-        oxideValues_.open(pageValuesSql(id, false));
+        elementValues_->open(pageValuesSql(id, true));
+        oxideValues_->open(pageValuesSql(id, false));
     } catch (const db::DbError& e) {
         core::dm().showError(e);
     }
@@ -158,7 +166,7 @@ void ChemicalSection::showAnalysis(const TreeNode& node)
 
 void ChemicalSection::reselect(const QString& alkmetId)
 {
-    const int at = analysisList_.locate(QStringLiteral("alkmet_id"), alkmetId.toInt());
+    const int at = analysisList_->locate(QStringLiteral("alkmet_id"), alkmetId.toInt());
     if (at >= 0) analyses_->setCurrentRow(at);
 }
 

@@ -22,6 +22,7 @@ class AnalysisEditor;
 class ChemicalSection : public Section {
 public:
     explicit ChemicalSection(Tsamplem2& editor);
+    ~ChemicalSection() override;
 
     std::vector<QWidget*> pages() override { return {list_, analysisPage_}; }
     void load() override;
@@ -53,9 +54,10 @@ private:
 
     QWidget* list_;
     QWidget* analysisPage_;
-    db::Query analysisList_;
-    db::Query elementValues_;
-    db::Query oxideValues_;
+    // the editor's datasets "analyses", "analysisElements" and "analysisOxides"
+    db::Query* analysisList_;
+    db::Query* elementValues_;
+    db::Query* oxideValues_;
     controls::DBGrid* analyses_;
     controls::DBGrid* elementGrid_;
     controls::DBGrid* oxideGrid_;
