@@ -9,6 +9,8 @@
 #include "samples/sections/chemical/chemical_page.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
+#include "samples/sections/isotopes/isotopadd_f.h"
+#include "samples/sections/isotopes/isotope_page.h"
 #include "samples/sections/literature/litlinks.h"
 #include "samples/sections/measurements/meres_section.h"
 #include "samples/sections/measurements/meresm_f.h"
@@ -49,8 +51,9 @@ void createForms()
     registerTechniqueSections();
     registerMeasurementSection();
     registerChemicalSection();
+    registerIsotopeSection();
 
-    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd, new Taddmetod2}) {
+    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd, new Taddmetod2, new Tisotopadd}) {
         core::Forms::add(d);
         dialogs().emplace_back(d);
     }
