@@ -90,12 +90,12 @@ TEST_F(Editor, NodeDispatchShowsPagesAndFiltersTheLoadedLinkLists)
             {33, 0, "descrition", "type=2", true},
             {331, 0, "mineral_mac", "type=4", true},
             {3310, m.toInt(), "mineral_mac", "type=4 and meres_id=" + m, true},
-            {34, 0, "mineral_mac", "type=11 or type=12", true},
-            {341, 0, "mineral_mac", "type=11", true},
-            {342, 0, "mineral_mac", "type=12", true},
-            {36, 0, "mineral_mac", "type=9", true},
-            {37, 0, "mineral_mac", "type=10", true},
-            {6, 0, "mineral_mac", "type=10", true},  // the grouped list only
+            {34, 0, "isotopical", "type=11 or type=12", true},
+            {341, 0, "isotopical", "type=11", true},
+            {342, 0, "isotopical", "type=12", true},
+            {36, 0, "isotopical", "type=9", true},
+            {37, 0, "isotopical", "type=10", true},
+            {6, 0, "isotopical", "type=10", true},  // the grouped list only
             {1, 0, "identification", "type=10", true},
         };
         grouped->applyFilter("type=99");
@@ -204,7 +204,10 @@ TEST_F(Editor, OpeningAFullSampleSendsOneStatementPerDatasetWhateverItsRows)
         user->modal.on("Tsamplem2", [](QDialog* d) { d->reject(); });
         editor->setSampleId(s);
         sent = statementsDuring([&] { core::showModal(editor); });
-        for (QString& t : sent) t.replace(QRegularExpression("=" + s + "\\b"), "=ID");
+        for (QString& t : sent) {
+            t.replace(QRegularExpression("=" + s + "\\b"), "=ID");
+            t.replace(QRegularExpression("alkmet_id=\\d+"), "alkmet_id=FIRST");  // the values of the first analysis
+        }
         return sent;
     };
     scalar("select setval('gen_id', 500000)");  // keys that no statement text holds otherwise
@@ -219,8 +222,9 @@ TEST_F(Editor, OpeningAFullSampleSendsOneStatementPerDatasetWhateverItsRows)
     const QStringList a = opening(small);
     const QStringList b = opening(big);
     EXPECT_EQ(a, b);
-    // tree: 2, sample row, literature: 2, mineral rows: 5, the descriptions not in the sample row: 3, measurements: 2
-    EXPECT_EQ(a.size(), 15) << a.join("\n").toStdString();
+    // tree: 2, sample row, literature: 2, mineral rows: 5, the descriptions not in the sample row: 3,
+    // analyses: 1 and the first one's element and oxide values: 2, isotope rows: 1, summary isotope values: 1, measurements: 2
+    EXPECT_EQ(a.size(), 20) << a.join("\n").toStdString();
 }
 
 TEST_F(Editor, ASampleWithoutACreatorRowLoadsItsSectionsWithEmptyIdentification)

@@ -60,8 +60,7 @@ ChemicalSection::ChemicalSection(Tsamplem2& editor) : Section(editor)
                                         {QStringLiteral("external_id"), QStringLiteral("External ID"), 100},
                                         {QStringLiteral("date"), QStringLiteral("Date"), 90}});
     analyses_->horizontalHeader()->setStretchLastSection(true);
-    QObject::connect(analyses_->selectionModel(), &QItemSelectionModel::currentRowChanged, list_, [this] { readValues(); });
-    QObject::connect(analyses_->dataModel(), &QAbstractItemModel::modelReset, list_, [this] { readValues(); });
+    QObject::connect(analyses_->selectionModel(), &QItemSelectionModel::currentRowChanged, list_, [this] { readValues(false); });
     QObject::connect(analyses_, &controls::DBGrid::rowDoubleClicked, list_, [this](int) { editAnalysis(); });
     add_ = rowButton(QStringLiteral("Add"), list_);
     edit_ = rowButton(QStringLiteral("Show/Edit"), list_);
@@ -114,7 +113,6 @@ ChemicalSection::~ChemicalSection()
 {
     // the editor's datasets outlive the section: their last reset must not reach it
     analyses_->selectionModel()->disconnect(list_);
-    analyses_->dataModel()->disconnect(list_);
 }
 
 void ChemicalSection::load() { readAnalyses(); }
@@ -133,12 +131,18 @@ void ChemicalSection::readAnalyses()
         clearForNewSample();
         return;
     }
+    // the new list's cursor reads the values of its analysis once
+    valuesOf_ = QStringLiteral("-");
     analysisList_->open(analysesSql(editor().sampleId(), editor().chemOrder));
+    readValues(false);
 }
 
-void ChemicalSection::readValues()
+void ChemicalSection::readValues(bool fresh)
 {
     const QString id = analyses_->currentText(QStringLiteral("alkmet_id"));
+    // a new list reads the values again; a move of the cursor only to another analysis
+    if (!fresh && id == valuesOf_) return;
+    valuesOf_ = id;
     try {
         if (id.isEmpty()) {
             elementValues_->close();

@@ -30,7 +30,8 @@ public:
     std::vector<NodeRoute> routes() override;
 
     void readAnalyses();
-    void readValues();
+    // the values of the current analysis; fresh: also when they are of the analysis shown
+    void readValues(bool fresh = true);
     void addAnalysis();
     void editAnalysis();
     // "Del": one transaction; afterwards the tree is built again on node 35
@@ -67,6 +68,7 @@ private:
     AnalysisEditor* analysis_;
     core::GradBtn* save_ = nullptr;
     core::GradBtn* refresh_ = nullptr;
+    QString valuesOf_;  // the analysis whose values the grids show
 };
 
 void registerChemicalSection();

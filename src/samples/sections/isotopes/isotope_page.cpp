@@ -165,8 +165,8 @@ void IsotopeSection::showNode(const TreeNode& node)
     grid_->applyWidths();
     const bool group = node.code == 34;
     summary_->setVisible(group);
+    // the values came with the sample (and come again with "Refresh")
     if (save_) save_->setVisible(group);
-    if (group) readSummary();
 }
 
 void IsotopeSection::saveSummary()
