@@ -1,8 +1,9 @@
 #include "samples/sections/isotopes/isotope_page.h"
 
 #include "controls/dbgrid.h"
-#include "controls/keplet.h"
 #include "controls/keplet_delegate.h"
+#include "controls/keplet_layout.h"
+#include "controls/keplet_lb.h"
 #include "controls/numberedit.h"
 #include "core/datam.h"
 #include "core/forms.h"
@@ -78,7 +79,15 @@ IsotopeSection::IsotopeSection(Tsamplem2& editor) : Section(editor)
     sg->setContentsMargins(0, 0, 0, 0);
     int col = 0;
     for (const SummaryValue& v : summaryValues()) {
-        auto* caption = new controls::Tkeplet(v.caption, summary_);
+        // a formula list draws the '~' as the Greek letter, as the captions need
+        auto* caption = new controls::Tkeplet_lb(summary_);
+        caption->addItem(v.caption);
+        caption->setFrameShape(QFrame::NoFrame);
+        caption->setFocusPolicy(Qt::NoFocus);
+        caption->setSelectionMode(QAbstractItemView::NoSelection);
+        caption->setFixedHeight(26);
+        caption->setMaximumWidth(150);
+        caption->viewport()->setAutoFillBackground(false);
         auto* e = new controls::TNumberEdit(summary_);
         e->setObjectName(v.column);
         e->setDecimalSeparator(QLatin1Char('.'));
