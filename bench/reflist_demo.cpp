@@ -45,6 +45,14 @@ int main(int argc, char** argv)
     core::createCoreForms();
     reference::createForms();
     reference::RefList* list = reference::listWindow(a[2]);
+    if (!list && core::hasOpener(a[2])) {
+        // a register with a list window of its own (Telemt, TIsotops): its "Basic data" item
+        QTimer::singleShot(0, [name = a[2]] {
+            core::openWindow(name);
+            QApplication::quit();
+        });
+        return app.exec();
+    }
     if (!list) {
         std::fprintf(stderr, "no list %s\n", qPrintable(a[2]));
         return 1;

@@ -5,6 +5,7 @@
 #include "core/modal.h"
 #include "core/openers.h"
 #include "reference/artefacts/forms_artefacts.h"
+#include "reference/chemistry/forms_chemistry.h"
 #include "reference/geology/forms_geology.h"
 #include "reference/geology/mgradetorzs.h"
 #include "reference/lists/refedit.h"
@@ -79,6 +80,7 @@ void createForms()
     createArtefactForms();
     createGeologyForms();
     createLiteratureForms();
+    createChemistryForms();
 }
 
 void destroyForms()

@@ -6,10 +6,14 @@
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_form.h"
 #include "samples/search/search_panel.h"
+#include "samples/sections/chemical/addmetod_f.h"
+#include "samples/sections/chemical/chemical_page.h"
 #include "samples/sections/colour/colour_page.h"
 #include "samples/sections/conservation/konz_page.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
+#include "samples/sections/isotopes/isotopadd_f.h"
+#include "samples/sections/isotopes/isotope_page.h"
 #include "samples/sections/literature/litlink_actions.h"
 #include "samples/sections/literature/litlinks.h"
 #include "samples/sections/macromicro/micro_page.h"
@@ -61,9 +65,11 @@ void createForms()
     registerKonzSection();
     registerValueSections();
     registerMacroMicroSections();
+    registerChemicalSection();
+    registerIsotopeSection();
     search::registerSearchPanel();
 
-    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd, new Taddpicture, new Tnagykep}) {
+    for (QDialog* d : std::initializer_list<QDialog*>{new Tmeresm, new Tmineraladd, new Taddpicture, new Tnagykep, new Taddmetod2, new Tisotopadd}) {
         core::Forms::add(d);
         dialogs().emplace_back(d);
     }

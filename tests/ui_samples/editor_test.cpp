@@ -91,9 +91,9 @@ TEST_F(Editor, NodeDispatchShowsPagesAndFiltersTheLoadedLinkLists)
             {32, 0, "phisical", "type=3", true},
             {331, 0, "mineral_mac", "type=4", true},
             {3310, m.toInt(), "mineral_mac", "type=4 and meres_id=" + m, true},
-            {34, 0, "mineral_mac", "type=11 or type=12", true},
-            {341, 0, "mineral_mac", "type=11", true},
-            {342, 0, "mineral_mac", "type=12", true},
+            {34, 0, "isotopical", "type=11 or type=12", true},
+            {341, 0, "isotopical", "type=11", true},
+            {342, 0, "isotopical", "type=12", true},
             {36, 0, "esr", "type=9", true},
             {37, 0, "fa", "type=10", true},
             {4, 0, "conservation", "type=10", true},  // no literature on this page: the list stays filtered
@@ -207,7 +207,10 @@ TEST_F(Editor, OpeningAFullSampleSendsOneStatementPerDatasetWhateverItsRows)
         user->modal.on("Tsamplem2", [](QDialog* d) { d->reject(); });
         editor->setSampleId(s);
         sent = statementsDuring([&] { core::showModal(editor); });
-        for (QString& t : sent) t.replace(QRegularExpression("=" + s + "\\b"), "=ID");
+        for (QString& t : sent) {
+            t.replace(QRegularExpression("=" + s + "\\b"), "=ID");
+            t.replace(QRegularExpression("alkmet_id=\\d+"), "alkmet_id=FIRST");  // the values of the first analysis
+        }
         return sent;
     };
     scalar("select setval('gen_id', 500000)");  // keys that no statement text holds otherwise
@@ -224,8 +227,9 @@ TEST_F(Editor, OpeningAFullSampleSendsOneStatementPerDatasetWhateverItsRows)
     EXPECT_EQ(a, b);
     // tree: 2, sample row, colour, literature: 2, mineral rows: 5, conservation: 2, ESR, FA/QTA,
     // physical properties, the descriptions not in the sample row: 3, measurements: 2,
-    // photos: 1 (the list without the pictures; none is read until the "Photos" page shows one)
-    EXPECT_EQ(a.size(), 22) << a.join("\n").toStdString();
+    // photos: 1 (the list without the pictures; none is read until the "Photos" page shows one),
+    // analyses: 1 and the first one's element and oxide values: 2, isotope rows: 1, summary isotope values: 1
+    EXPECT_EQ(a.size(), 27) << a.join("\n").toStdString();
     EXPECT_TRUE(a.filter("select kep from").isEmpty());
 }
 

@@ -311,7 +311,7 @@ TEST_F(Photos, ATechniquePageAddsPhotosOfItsCategoryToTheSelectedMeasurement)
         EXPECT_EQ(column(panel->grid(), "kepnev"), QStringList({"other measurement"}));
         EXPECT_FALSE(panel->addButton()->isVisibleTo(technique("xrd")->page())) << "only while a measurement is selected";
         EXPECT_EQ(titles(panel->grid()), QStringList({"Photos"}));
-        EXPECT_EQ(WindowTest::widths(panel->grid()), std::vector<int>({160}));
+        EXPECT_EQ(WindowTest::baseWidths(panel->grid()), std::vector<int>({160}));
 
         ASSERT_TRUE(editor->selectNode(3330, m1.toInt()));
         EXPECT_TRUE(column(panel->grid(), "kepnev").isEmpty());
