@@ -17,7 +17,7 @@
 #include "controls/shapetabs.h"
 #include "core/datam.h"
 #include "core/forms.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/modal.h"
 #include "core/startup.h"
 #include "reference/forms_reference.h"

@@ -20,7 +20,7 @@
 #include "reference/lists/reflist.h"
 
 #include "controls/dbgrid.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "controls/dbgrid.h"
 
-#include "core/style.h"
+#include "core/look/style.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // Labels of the edit windows: the label names its field for the keyboard (its
 // buddy) and for assistive technology (the field's accessible name).
 
-#include "core/style.h"
+#include "core/look/style.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "controls/idfield.h"
 
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "controls/columnfit.h"
 
 #include "controls/keplet_delegate.h"
-#include "core/style.h"
+#include "core/look/style.h"
 
 namespace controls {
 

@@ -1,6 +1,6 @@
 #include "controls/keplet_delegate.h"
 
-#include "core/style.h"
+#include "core/look/style.h"
 #include "db/datasetmodel.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 
 #include "controls/formrow.h"
 #include "controls/searchtree.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "controls/titledblock.h"
 
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "core/about.h"
 
-#include "core/artwork.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
 
 #include <libpq-fe.h>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "core/dialogbuttons.h"
 
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/unsaved.h"
 
 #include <QDialog>

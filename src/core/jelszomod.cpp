@@ -2,7 +2,7 @@
 
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "db/sqltext.h"
 

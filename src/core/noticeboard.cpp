@@ -1,12 +1,12 @@
 #include "core/noticeboard.h"
 
-#include "core/artwork.h"
 #include "core/datam.h"
 #include "core/forms.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
+#include "core/look/style.h"
 #include "core/messages.h"
 #include "core/modal.h"
-#include "core/style.h"
 #include "core/uzenetm.h"
 
 #include <QAbstractTextDocumentLayout>

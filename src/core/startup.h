@@ -23,7 +23,7 @@ protected:
 // desktop (main() sets them before the first window is made).
 void setProgramIdentity();
 
-// Gives the application the program's look (core/look.h) and creates the core
+// Gives the application the program's look (core/look/look.h) and creates the core
 // windows that come after the data module (message window, wait indicators).
 void createCoreForms();
 

@@ -4,7 +4,7 @@
 #include "admin/update/frissit.h"
 #include "core/dates.h"
 #include "core/fmain.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/openers.h"
 #include "fixture.h"

@@ -6,7 +6,7 @@
 #include "controls/keplet.h"
 #include "controls/keplet_delegate.h"
 #include "controls/keplet_lb.h"
-#include "core/style.h"
+#include "core/look/style.h"
 #include "db/query.h"
 #include "support/testdb.h"
 

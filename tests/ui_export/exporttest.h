@@ -4,7 +4,7 @@
 // answers the save dialog with a file in a private folder.
 
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "exchange/export/excelm.h"
 #include "support/windowtest.h"
 

@@ -2,7 +2,7 @@
 // save dialog and its file types, a failed or stopped export that leaves the old
 // file alone, and the progress while it runs.
 
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "exporttest.h"
 
 #include <gtest/gtest.h>

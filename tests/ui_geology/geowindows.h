@@ -5,7 +5,7 @@
 
 #include "controls/dbgrid.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "support/windowtest.h"
 
 #include <QDialog>

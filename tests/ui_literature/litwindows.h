@@ -6,7 +6,7 @@
 
 #include "controls/dbgrid.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "reference/literature/litmod.h"
 #include "reference/literature/littorzs.h"
 #include "support/windowtest.h"

@@ -2,7 +2,7 @@
 // the maintainer's item, the update offer, the footer, the About window.
 
 #include "core/about.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/noticeboard.h"
 #include "core/openers.h"

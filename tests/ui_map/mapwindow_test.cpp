@@ -8,7 +8,7 @@
 #include "stubgeocoder.h"
 
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/openers.h"
 #include "db/sqltext.h"
 #include "reference/forms_reference.h"

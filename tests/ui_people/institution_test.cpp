@@ -5,7 +5,7 @@
 
 #include "controls/dbgrid.h"
 #include "controls/pickfield.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/openers.h"
 #include "reference/lists/reflist.h"

@@ -7,7 +7,7 @@
 #include "controls/dbgrid.h"
 #include "controls/pickfield.h"
 #include "controls/searchtree.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/openers.h"
 #include "db/sqltext.h"

@@ -6,7 +6,7 @@
 #include "controls/dbgrid.h"
 #include "controls/pickfield.h"
 #include "controls/shapetabs.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/openers.h"
 #include "reference/lists/reflist.h"

@@ -5,7 +5,7 @@
 
 #include "controls/dbgrid.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_form.h"
 #include "samples/sections/identification/ident_page.h"

@@ -1,7 +1,7 @@
 // The traffic monitor window over readings it is given.
 
 #include "admin/traffic/trafficmon.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>

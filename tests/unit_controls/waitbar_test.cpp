@@ -1,4 +1,4 @@
-#include "core/style.h"
+#include "core/look/style.h"
 #include "core/wait/pwait2f.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "controls/dbgrid.h"
 #include "core/dialogbuttons.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 
 #include <QCheckBox>
 #include <QFile>

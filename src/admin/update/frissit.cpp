@@ -8,7 +8,7 @@
 #include "core/dates.h"
 #include "core/dialogbuttons.h"
 #include "core/fmain.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/startup.h"
 #include "core/wait/pwait_procf.h"

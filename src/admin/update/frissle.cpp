@@ -5,7 +5,7 @@
 #include "controls/dbgrid.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/startup.h"
 #include "core/wait/pwait_procf.h"
 

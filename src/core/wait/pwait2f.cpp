@@ -1,7 +1,7 @@
 #include "core/wait/pwait2f.h"
 
 #include "core/forms.h"
-#include "core/style.h"
+#include "core/look/style.h"
 #include "core/wait/waitlook.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "core/datam.h"
 #include "core/forms.h"
-#include "core/style.h"
+#include "core/look/style.h"
 #include "core/wait/waitlook.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "exchange/export/excelm.h"
 
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/msgbox.h"
 #include "core/wait/pwait2f.h"
 

@@ -2,10 +2,10 @@
 
 #include "controls/formrow.h"
 #include "controls/keplet_lb.h"
-#include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/wait/pwaitform.h"
 #include "reference/chemistry/chemsql.h"

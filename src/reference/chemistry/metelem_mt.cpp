@@ -2,9 +2,9 @@
 
 #include "controls/dbgrid.h"
 #include "controls/keplet_delegate.h"
-#include "core/artwork.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/wait/pwaitform.h"
 #include "reference/chemistry/chemsql.h"

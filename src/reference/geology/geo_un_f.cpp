@@ -5,7 +5,7 @@
 #include "controls/searchbar.h"
 #include "controls/searchtree.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/wait/pwait_procf.h"

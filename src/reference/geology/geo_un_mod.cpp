@@ -5,7 +5,7 @@
 #include "controls/pickfield.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/unsaved.h"
 #include "core/wait/pwait_procf.h"

@@ -1,7 +1,7 @@
 #include "reference/literature/litfilter.h"
 
 #include "controls/formrow.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

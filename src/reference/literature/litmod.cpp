@@ -5,9 +5,9 @@
 
 #include "controls/formrow.h"
 #include "controls/pickfield.h"
-#include "core/artwork.h"
 #include "core/dialogbuttons.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -1,10 +1,10 @@
 #include "reference/people/elerhetomod.h"
 
 #include "controls/formrow.h"
-#include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/wait/pwaitform.h"
 #include "db/sqltext.h"

@@ -1,10 +1,10 @@
 #include "reference/shared/altname.h"
 
 #include "controls/formrow.h"
-#include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 
 #include <QFormLayout>

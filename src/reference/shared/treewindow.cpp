@@ -2,12 +2,12 @@
 
 #include "controls/pickfield.h"
 #include "controls/searchtree.h"
-#include "core/artwork.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
+#include "core/look/style.h"
 #include "core/messages.h"
 #include "core/modal.h"
-#include "core/style.h"
 #include "db/query.h"
 #include "db/sqltext.h"
 

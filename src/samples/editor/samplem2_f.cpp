@@ -1,10 +1,10 @@
 #include "samples/editor/samplem2_f.h"
 
-#include "core/artwork.h"
 #include "core/datam.h"
 #include "core/forms.h"
-#include "core/gradbtn.h"
-#include "core/style.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
+#include "core/look/style.h"
 #include "core/wait/pwait_procf.h"
 #include "reference/lists/waitfor.h"
 #include "samples/editor/meres_types.h"

@@ -1,10 +1,10 @@
 #include "samples/list/samplet2_form.h"
 
 #include "controls/dbgrid.h"
-#include "core/artwork.h"
 #include "core/datam.h"
 #include "core/forms.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/wait/pwait_procf.h"

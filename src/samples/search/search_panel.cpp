@@ -5,7 +5,7 @@
 #include "controls/keplet_combo.h"
 #include "controls/keplet_lb.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/wait/pwait_procf.h"
 #include "samples/list/samplet2_form.h"
 

@@ -2,7 +2,7 @@
 
 #include "controls/formrow.h"
 #include "controls/numberedit.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 
 #include <QComboBox>
 #include <QGridLayout>

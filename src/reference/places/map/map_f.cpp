@@ -1,9 +1,9 @@
 #include "reference/places/map/map_f.h"
 
-#include "core/artwork.h"
 #include "core/datam.h"
 #include "core/forms.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
 #include "core/wait/pwait_procf.h"
 #include "reference/places/loc_fa_f.h"
 

@@ -1,9 +1,9 @@
 #include "samples/sections/chemical/addmetod_f.h"
 
-#include "core/artwork.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
-#include "core/gradbtn.h"
+#include "core/look/artwork.h"
+#include "core/look/gradbtn.h"
 #include "core/wait/pwaitform.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/sections/chemical/analysis_editor.h"

@@ -5,7 +5,7 @@
 #include "controls/idfield.h"
 #include "core/datam.h"
 #include "core/dates.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/numinput.h"
 #include "core/wait/pwait_procf.h"

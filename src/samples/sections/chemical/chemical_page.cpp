@@ -4,7 +4,7 @@
 #include "controls/keplet_delegate.h"
 #include "core/datam.h"
 #include "core/forms.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/wait/pwaitform.h"

@@ -1,7 +1,7 @@
 #include "samples/sections/chemical/valuegrid.h"
 
 #include "controls/kep_sg.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

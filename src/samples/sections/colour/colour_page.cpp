@@ -4,7 +4,7 @@
 #include "controls/numberedit.h"
 #include "controls/titledblock.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/numinput.h"
 #include "reference/lists/waitfor.h"
 #include "samples/editor/refchoice.h"

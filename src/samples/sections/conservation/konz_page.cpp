@@ -2,7 +2,7 @@
 
 #include "controls/dbgrid.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "db/sqltext.h"
 #include "reference/lists/waitfor.h"

@@ -1,7 +1,7 @@
 #include "samples/sections/description/desc_page.h"
 
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/editor/samplem2_sql.h"
 #include "samples/sections/literature/litlinks.h"

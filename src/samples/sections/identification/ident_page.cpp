@@ -4,7 +4,7 @@
 #include "controls/idfield.h"
 #include "controls/titledblock.h"
 #include "core/dates.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "samples/editor/samplem2_f.h"
 
 #include <QButtonGroup>

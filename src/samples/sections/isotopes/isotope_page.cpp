@@ -7,7 +7,7 @@
 #include "controls/numberedit.h"
 #include "core/datam.h"
 #include "core/forms.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/numinput.h"

@@ -1,7 +1,7 @@
 #include "samples/sections/literature/litlinks.h"
 
 #include "controls/dbgrid.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "db/sqltext.h"
 #include "samples/editor/meres_types.h"
 #include "samples/editor/samplem2_f.h"

@@ -4,7 +4,7 @@
 // "Show/Edit" and "Del" for the links of the sample as a whole, and "Refresh".
 
 #include "controls/dbgrid.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/sections/literature/litlinks.h"
 

@@ -6,7 +6,7 @@
 #include "controls/recordfields.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/numinput.h"
 #include "core/wait/pwait_procf.h"
 #include "db/keyinsert.h"

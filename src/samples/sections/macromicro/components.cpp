@@ -2,7 +2,7 @@
 
 #include "controls/dbgrid.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/modal.h"
 #include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"

@@ -1,7 +1,7 @@
 #include "samples/sections/macromicro/descpage.h"
 
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "db/sqltext.h"
 #include "samples/sections/macromicro/macromicro_sql.h"
 

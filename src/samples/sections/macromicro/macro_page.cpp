@@ -3,7 +3,7 @@
 #include "controls/idfield.h"
 #include "controls/titledblock.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"
 #include "samples/editor/refchoice.h"

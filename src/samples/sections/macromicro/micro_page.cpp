@@ -3,7 +3,7 @@
 #include "controls/clickchooses.h"
 #include "controls/titledblock.h"
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"

@@ -2,7 +2,7 @@
 
 #include "controls/dbgrid.h"
 #include "core/dates.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "samples/editor/meres_types.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/sections/measurements/meres_section.h"

@@ -3,7 +3,7 @@
 #include "controls/dbgrid.h"
 #include "core/datam.h"
 #include "core/forms.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
 #include "db/sqltext.h"

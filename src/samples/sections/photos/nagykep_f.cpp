@@ -1,7 +1,7 @@
 #include "samples/sections/photos/nagykep_f.h"
 
 #include "core/datam.h"
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 #include "core/wait/pwait_procf.h"
 #include "db/query.h"
 #include "samples/sections/photos/photo_pictures.h"

@@ -1,4 +1,4 @@
-#include "core/artwork.h"
+#include "core/look/artwork.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "core/gradbtn.h"
+#include "core/look/gradbtn.h"
 
-#include "core/style.h"
+#include "core/look/style.h"
 
 #include <QEnterEvent>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
-#include "core/look.h"
+#include "core/look/look.h"
 
-#include "core/style.h"
+#include "core/look/style.h"
 
 #include <QApplication>
 #include <QPainter>
