@@ -128,8 +128,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     const int col = shown_[size_t(index.column())];
     const Dataset& d = rows();
     if (index.row() >= d.rowCount()) return {};
-    if (const int spec = shownSpec_[size_t(index.column())]; spec >= 0 && columns_[size_t(spec)].calc) {
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return columns_[size_t(spec)].calc(d.row(index.row()));
+    if (const int listed = shownSpec_[size_t(index.column())]; listed >= 0 && columns_[size_t(listed)].calc) {
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return columns_[size_t(listed)].calc(d.row(index.row()));
         if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
         return {};
     }
