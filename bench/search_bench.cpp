@@ -56,8 +56,8 @@ std::vector<Case> cases(const QString& oxide)
     return {
         {"Basic: sample name", set({{"name", "-00123"}})},
         {"Basic: date of sampling", set({{"date.c1", "="}, {"date.d1", "2000.01.01"}})},
-        {"Artefact: name", set({{"art", "stone 1001"}})},
-        {"Locality: name", set({{"loc", "Creek 1000"}})},
+        {"Artefact: name", set({{"art", "stone 1003"}})},
+        {"Locality: name", set({{"loc", "Creek 1005"}})},
         {"Locality: children too", set({{"loc", "Hill 150"}, {"children", "1"}})},
         {"Storage place: person", set({{"tnev", "Kovács 600"}})},
         {"Sampled by: person", set({{"sznev", "Balogh 599"}})},
@@ -79,7 +79,7 @@ std::vector<Case> cases(const QString& oxide)
         {"Chemistry: ext. id, date, analyst",
          [](Criteria& c) {
              Chemistry ch;
-             ch.extId = "X1234";
+             ch.extId = "X1290";
              ch.dateC1 = ">=";
              ch.date1 = "2018.01.01";
              ch.name = "Balogh";
@@ -96,7 +96,7 @@ std::vector<Case> cases(const QString& oxide)
         {"Combined: type, artefact institute", set({{"type", "2 - Archeological"}, {"art.lab", "Laboratory 74"}})},
         {"Combined: colour, mineral, name",
          [](Criteria& c) {
-             c.fields.insert("color", "grey");
+             c.fields.insert("color", "red");
              c.fields.insert("name", "marble");
              c.group(Group::Macro).push_back(mineralContainLine(Group::Macro, "Albite"));
          }},
