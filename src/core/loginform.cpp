@@ -162,6 +162,8 @@ bool Tlogin::checkConnection()
 {
     Tdm& d = dm();
     if (d.connect_result == QLatin1String("Ok")) {
+        if (caseChecked_) return true;
+        caseChecked_ = true;
         try {
             const QString problem = textCaseProblem(d.conn());
             if (!problem.isEmpty()) d.uzenet(problem);

@@ -60,8 +60,8 @@ public:
 
     // the check made on every showing: false (after the notice, the window
     // closed) when the start-up connection failed; a database that cannot
-    // upper-case accented letters is reported (textCaseProblem), and the user
-    // may still log in
+    // upper-case accented letters is reported (textCaseProblem) once, and the
+    // user may still log in
     bool checkConnection();
 
     // "Login": true when the user got in and the main window is on show
@@ -84,7 +84,8 @@ private:
     QLineEdit* password_;
     QPushButton* login_;
     QPushButton* close_;
-    bool ending_ = false;  // the program's end has been announced since the last showing
+    bool caseChecked_ = false;  // the server's upper-casing was looked at
+    bool ending_ = false;       // the program's end has been announced since the last showing
 };
 
 }  // namespace core

@@ -7,6 +7,7 @@
 #include "core/loginform.h"
 #include "core/messages.h"
 #include "core/uzenetmod.h"
+#include "support/scripted.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,14 @@ TEST(StartUp, ADatabaseThatCannotUpperCaseAccentedLettersIsReportedAndTheLoginWa
         EXPECT_EQ(seen.text, QString(msg::ctypeNotUtf8.arg(name, QStringLiteral("C"))).replace('\r', '\n'));
         EXPECT_TRUE(seen.loginOpenAfter) << "the user may still log in";
         EXPECT_EQ(core::textCaseProblem(dm.conn()), msg::ctypeNotUtf8.arg(name, QStringLiteral("C")));
+        // the login window shown again (after a logout) does not say it again
+        {
+            testing_support::ScriptedUser user;
+            core::Tlogin login;
+            EXPECT_TRUE(login.checkConnection());
+            EXPECT_TRUE(login.checkConnection());
+            EXPECT_EQ(user.prompter.notices(), QStringList({msg::ctypeNotUtf8.arg(name, QStringLiteral("C"))}));
+        }
         dm.conn().close();
     }
     admin->exec(QStringLiteral("drop database ") + name);
