@@ -45,20 +45,20 @@ TEST(TasClassification, BoundariesGoToTheSideOfMoreSilicaAndAlkalis)
         double sio2, alkalis;
         const char* field;
     } cases[] = {
-        {45.0, 1.5, "Basalt"},                    // picrobasalt | basalt
-        {52.0, 2.0, "Basaltic andesite"},         // basalt | basaltic andesite
-        {57.0, 3.0, "Andesite"},                  // basaltic andesite | andesite
-        {63.0, 3.0, "Dacite"},                    // andesite | dacite
-        {73.15, 4.0, "Rhyolite"},                 // on the dacite–rhyolite line (69, 8)–(77.3, 0)
-        {41.0, 5.0, "Tephrite/Basanite"},         // foidite | tephrite
-        {48.0, 5.0, "Trachybasalt"},              // basalt, below | trachybasalt, above
-        {60.0, 6.45, "Trachyandesite"},           // on the andesite top (57, 5.9)–(63, 7)
-        {69.0, 12.0, "Rhyolite"},                 // trachyte | rhyolite
-        {43.0, 3.0, "Tephrite/Basanite"},         // picrobasalt, below | tephrite, above
-        {69.0, 8.0, "Rhyolite"},                  // the corner of dacite, trachyte and rhyolite
-        {45.0, 5.0, "Tephrite/Basanite"},         // corner of basalt, trachybasalt and tephrite
-        {52.0, 5.0, "Basaltic trachyandesite"},   // corner of four fields
-        {55.05, 12.85, "Phonolite"},              // on the line (52.5, 14)–(57.6, 11.7)
+        {45.0, 1.5, "Basalt"},                   // picrobasalt | basalt
+        {52.0, 2.0, "Basaltic andesite"},        // basalt | basaltic andesite
+        {57.0, 3.0, "Andesite"},                 // basaltic andesite | andesite
+        {63.0, 3.0, "Dacite"},                   // andesite | dacite
+        {73.15, 4.0, "Rhyolite"},                // on the dacite–rhyolite line (69, 8)–(77.3, 0)
+        {41.0, 5.0, "Tephrite/Basanite"},        // foidite | tephrite
+        {48.0, 5.0, "Trachybasalt"},             // basalt, below | trachybasalt, above
+        {60.0, 6.45, "Trachyandesite"},          // on the andesite top (57, 5.9)–(63, 7)
+        {69.0, 12.0, "Rhyolite"},                // trachyte | rhyolite
+        {43.0, 3.0, "Tephrite/Basanite"},        // picrobasalt, below | tephrite, above
+        {69.0, 8.0, "Rhyolite"},                 // the corner of dacite, trachyte and rhyolite
+        {45.0, 5.0, "Tephrite/Basanite"},        // corner of basalt, trachybasalt and tephrite
+        {52.0, 5.0, "Basaltic trachyandesite"},  // corner of four fields
+        {55.05, 12.85, "Phonolite"},             // on the line (52.5, 14)–(57.6, 11.7)
     };
     for (const Case& c : cases) EXPECT_EQ(classifyTas(c.sio2, c.alkalis), QString::fromUtf8(c.field)) << c.sio2 << " / " << c.alkalis;
 }

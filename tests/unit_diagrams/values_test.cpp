@@ -22,9 +22,9 @@ ChemValues fixture()
     v.samples = {{1, "A", 1, "Geological", "Lipari"}, {2, "B", 2, "Archeological", ""}, {3, "C", 3, "Other", ""}};
     v.analyses = {
         {0, 10, {50.0, 3.0, 1.0}},
-        {0, 11, {54.0, M, 2.0}},    // Na2O not measured
+        {0, 11, {54.0, M, 2.0}},      // Na2O not measured
         {1, 12, {70.0, 4.0, -0.01}},  // K2O below detection (<0.01)
-        {2, 0, {M, M, M}},          // no analysis
+        {2, 0, {M, M, M}},            // no analysis
     };
     return v;
 }
@@ -78,7 +78,7 @@ TEST(PlotPoints, MeanPerSampleAveragesEachElementOverTheAnalysesThatHaveIt)
     ASSERT_EQ(s.points.size(), 1u);
     EXPECT_EQ(s.points[0].sample, 0);
     EXPECT_EQ(s.points[0].alkmetId, 0);
-    EXPECT_DOUBLE_EQ(s.points[0].values[0], 52.0);        // (50 + 54) / 2
+    EXPECT_DOUBLE_EQ(s.points[0].values[0], 52.0);       // (50 + 54) / 2
     EXPECT_DOUBLE_EQ(s.points[0].values[1], 3.0 + 1.5);  // Na2O of one analysis + mean K2O (1 + 2) / 2
     // the counts are of samples, whatever the averaging
     EXPECT_EQ(s.samplesWithout, (std::vector<int>{1, 1, 2}));
@@ -101,9 +101,8 @@ TEST(Ternary, CornersEdgesAndCentre)
     struct Case {
         double top, left, right, x, y;
     } cases[] = {
-        {1, 0, 0, 0.5, h}, {0, 1, 0, 0, 0}, {0, 0, 1, 1, 0}, {1, 1, 1, 0.5, h / 3},
-        {0, 30, 10, 0.25, 0},        // on the bottom edge, a quarter of the way to the right
-        {20, 0, 20, 0.75, h / 2},    // halfway up the right edge; the parts need not sum to 1
+        {1, 0, 0, 0.5, h}, {0, 1, 0, 0, 0}, {0, 0, 1, 1, 0}, {1, 1, 1, 0.5, h / 3}, {0, 30, 10, 0.25, 0},  // on the bottom edge, a quarter of the way to the right
+        {20, 0, 20, 0.75, h / 2},                                                                          // halfway up the right edge; the parts need not sum to 1
     };
     for (const Case& c : cases) {
         const QPointF p = ternaryPosition(c.top, c.left, c.right);
