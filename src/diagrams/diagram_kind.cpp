@@ -200,13 +200,17 @@ Diagram buildDiagram(const ChemValues& v, const DiagramSettings& s, const Markup
 QString markupHtml(const QString& markup)
 {
     QString out;
-    enum { Normal, Sub, Sup } mode = Normal;
+    enum { Normal,
+           Sub,
+           Sup } mode = Normal;
     for (const QChar c : markup) {
         if (c == controls::kBreve) {
-            out += mode == Normal ? QStringLiteral("<sub>") : mode == Sub ? QStringLiteral("</sub>") : QStringLiteral("</sup>");
+            out += mode == Normal ? QStringLiteral("<sub>") : mode == Sub ? QStringLiteral("</sub>")
+                                                                          : QStringLiteral("</sup>");
             mode = mode == Normal ? Sub : Normal;
         } else if (c == QLatin1Char('^')) {
-            out += mode == Normal ? QStringLiteral("<sup>") : mode == Sup ? QStringLiteral("</sup>") : QStringLiteral("</sub>");
+            out += mode == Normal ? QStringLiteral("<sup>") : mode == Sup ? QStringLiteral("</sup>")
+                                                                          : QStringLiteral("</sub>");
             mode = mode == Normal ? Sup : Normal;
         } else {
             out += QString(c).toHtmlEscaped();
@@ -220,9 +224,18 @@ QString markupHtml(const QString& markup)
 QColor groupColour(int i)
 {
     static const QColor colours[] = {
-        QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
-        QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
-        QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf), QColor(0x39, 0x3b, 0x79), QColor(0x63, 0x79, 0x39),
+        QColor(0x1f, 0x77, 0xb4),
+        QColor(0xd6, 0x27, 0x28),
+        QColor(0x2c, 0xa0, 0x2c),
+        QColor(0xff, 0x7f, 0x0e),
+        QColor(0x94, 0x67, 0xbd),
+        QColor(0x8c, 0x56, 0x4b),
+        QColor(0xe3, 0x77, 0xc2),
+        QColor(0x7f, 0x7f, 0x7f),
+        QColor(0xbc, 0xbd, 0x22),
+        QColor(0x17, 0xbe, 0xcf),
+        QColor(0x39, 0x3b, 0x79),
+        QColor(0x63, 0x79, 0x39),
         QColor(0xad, 0x49, 0x4a),
     };
     return colours[size_t(i) % std::size(colours)];

@@ -46,10 +46,10 @@ struct Diagram {
     PlotScene scene;
     Axis x, y;
     QString title;
-    QStringList groups;        // legend entries, in the scene's group order
-    QStringList quantities;    // captions of the plotted quantities (CSV columns)
-    PlotSet set;               // the plotted points (one per scene point or line)
-    QString leftOut;           // "12 samples without SiO2"
+    QStringList groups;      // legend entries, in the scene's group order
+    QStringList quantities;  // captions of the plotted quantities (CSV columns)
+    PlotSet set;             // the plotted points (one per scene point or line)
+    QString leftOut;         // "12 samples without SiO2"
 };
 
 // markup -> the names' HTML; plain names without markup come back as they are

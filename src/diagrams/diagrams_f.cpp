@@ -20,8 +20,8 @@
 #include <QLogValueAxis>
 #include <QScatterSeries>
 #include <QStackedWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace diagrams {
 namespace {
@@ -368,10 +368,11 @@ void Tdiagrams::exportDiagram()
     QString path = chooser_(this, QStringLiteral("Export diagram"),
                             QStringLiteral("PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"), &filter);
     if (path.isEmpty()) return;
-    PictureFormat format = filter.contains(QLatin1String("svg")) ? PictureFormat::Svg
+    PictureFormat format = filter.contains(QLatin1String("svg"))   ? PictureFormat::Svg
                            : filter.contains(QLatin1String("pdf")) ? PictureFormat::Pdf
                                                                    : PictureFormat::Png;
-    const char* suffix = format == PictureFormat::Svg ? ".svg" : format == PictureFormat::Pdf ? ".pdf" : ".png";
+    const char* suffix = format == PictureFormat::Svg ? ".svg" : format == PictureFormat::Pdf ? ".pdf"
+                                                                                              : ".png";
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1String(suffix);
     QString error;
     if (!writePicture(view_, path, format, &error)) core::dm().uzenet(error);

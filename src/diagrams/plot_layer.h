@@ -19,7 +19,7 @@ namespace diagrams {
 struct Outline {
     std::vector<QPointF> points;  // data coordinates
     bool closed = true;
-    QString label;                // drawn at labelAt ("" for none)
+    QString label;  // drawn at labelAt ("" for none)
     QPointF labelAt;
 };
 
@@ -66,8 +66,8 @@ private:
     QChart* chart_;
     PlotScene scene_;
     QRectF area_;
-    std::vector<QPointF> pixels_;                // of the points
-    std::vector<std::vector<QPointF>> paths_;    // of the lines
+    std::vector<QPointF> pixels_;              // of the points
+    std::vector<std::vector<QPointF>> paths_;  // of the lines
     std::function<QString(int)> describe_;
     int hovered_ = -1;
 };

@@ -3,31 +3,31 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 
+#include <algorithm>
+
 namespace diagrams {
 
 QString valuesSql(int elementCount)
 {
-    QString columns, names;
+    QString columns, joins;
     for (int i = 0; i < elementCount; ++i) {
-        columns += QStringLiteral(",max(me.ertek) filter (where e.elem_nev=:e%1) as v%1").arg(i);
-        names += (i ? QStringLiteral(",:e%1") : QStringLiteral(":e%1")).arg(i);
+        columns += QStringLiteral(",v%1.ertek as v%1").arg(i);
+        joins += QStringLiteral(" left join met_elem v%1 on v%1.alkmet_id=a.alkmet_id and v%1.elem_kod=(select elem_kod from elemt where elem_nev=:e%1)")
+                     .arg(i);
     }
-    if (names.isEmpty()) names = QStringLiteral("null");
     // the list's ids travel as one array literal and are joined like a table, so
-    // 100 000 listed samples are still one statement that keeps the list's order
-    return QStringLiteral("select s.sample_id,s.sample_name,s.mint_jel,mj.mint_jelnev,coalesce(loc.loc_name,'') as loc_name,"
+    // 100 000 listed samples are still one statement; each element is a join of its
+    // own (an analysis holds an element once), so nothing is grouped or sorted on
+    // the server: the rows carry the list position n and are put in order here
+    return QStringLiteral("select l.n,s.sample_id,s.sample_name,s.mint_jel,mj.mint_jelnev,coalesce(loc.loc_name,'') as loc_name,"
                           "coalesce(a.alkmet_id,0) as alkmet_id") +
            columns +
            QStringLiteral(" from unnest(cast(:ids as integer[])) with ordinality as l(sample_id,n)"
                           " join samplet s on s.sample_id=l.sample_id"
                           " join mint_jel mj on mj.mint_kod=s.mint_jel"
                           " left join localityt loc on loc.locality_id=s.locality_id_ref"
-                          " left join alk_met a on a.sample_id=s.sample_id"
-                          " left join (met_elem me join elemt e on e.elem_kod=me.elem_kod and e.elem_nev in (") +
-           names +
-           QStringLiteral(")) on me.alkmet_id=a.alkmet_id"
-                          " group by l.n,s.sample_id,mj.mint_jelnev,loc.loc_name,a.alkmet_id"
-                          " order by l.n,a.alkmet_id");
+                          " left join alk_met a on a.sample_id=s.sample_id") +
+           joins;
 }
 
 db::Params valuesParams(const std::vector<int>& sampleIds, const QStringList& elements)
@@ -55,9 +55,16 @@ ChemValues chemValues(const db::Dataset& rows, const QStringList& elements)
     const int cTypeName = rows.columnIndex(QStringLiteral("mint_jelnev"));
     const int cLoc = rows.columnIndex(QStringLiteral("loc_name"));
     const int cAlk = rows.columnIndex(QStringLiteral("alkmet_id"));
-    out.analyses.reserve(size_t(rows.rowCount()));
+    const int cN = rows.columnIndex(QStringLiteral("n"));
+    // the rows in the list's order, a sample's analyses by their key
+    std::vector<std::pair<qint64, int>> order;
+    order.reserve(size_t(rows.rowCount()));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        order.emplace_back(rows.text(r, cN).toLongLong() * (qint64(1) << 32) + rows.text(r, cAlk).toLongLong(), r);
+    std::sort(order.begin(), order.end());
+    out.analyses.reserve(order.size());
     int lastId = 0;
-    for (int r = 0; r < rows.rowCount(); ++r) {
+    for (const auto& [key, r] : order) {
         const int id = rows.text(r, cId).toInt();
         if (out.samples.empty() || id != lastId) {
             out.samples.push_back({id, rows.text(r, cName), rows.text(r, cType).toInt(), rows.text(r, cTypeName), rows.text(r, cLoc)});

@@ -140,7 +140,7 @@ TEST_F(Diagrams, ListOpensTasOfItsSamplesWithLeftOutCountsTooltipAndClick)
         EXPECT_EQ(w->leftOutLabel()->text(), "1 sample without SiO2");
         EXPECT_EQ(d.groups, (QStringList{"Geological", "Archeological"}));
         EXPECT_EQ(w->layer()->scene().outlines.size(), 15u);  // the TAS fields
-        EXPECT_EQ(w->chart()->series().size(), 2);             // the legend's two entries
+        EXPECT_EQ(w->chart()->series().size(), 2);            // the legend's two entries
 
         const QString tip = w->describe(0);
         EXPECT_TRUE(tip.contains("Obsidian 1 (Lipari)")) << tip.toStdString();
