@@ -46,6 +46,12 @@ QAbstractAxis* makeAxis(const Axis& a)
         auto* c = new QCategoryAxis;
         c->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         for (int i = 0; i < a.categories.size(); ++i) c->append(a.categories[i], i);
+        // the 29 elements of the extended diagram only fit in a smaller font
+        if (a.categories.size() > 16) {
+            QFont small = c->labelsFont();
+            small.setPointSizeF(small.pointSizeF() * 0.7);
+            c->setLabelsFont(small);
+        }
         c->setRange(a.lo, a.hi);
         axis = c;
     } else if (a.log) {
