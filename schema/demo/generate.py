@@ -4,7 +4,7 @@ three types at real localities, with every kind of section filled in somewhere.
 
 Run from anywhere: python3 schema/demo/generate.py   (needs ImageMagick's convert for
 the small photos). The output is deterministic for a given script."""
-import os, random, subprocess, tempfile
+import math, os, random, subprocess, tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 rnd = random.Random(20240531)
@@ -293,6 +293,47 @@ E = {"XRF (X-ray fluorescence)": ["SiO˘2˘", "TiO˘2˘", "Al˘2˘O˘3˘", "Fe˘
      "LA-ICP-MS (laser ablation ICP-MS)": ["Rb", "Sr", "Y", "Zr", "Nb", "Ba", "La", "Ce", "Nd", "Th", "U"],
      "pXRF (portable XRF)": ["Fe", "Mn", "Rb", "Sr", "Zr", "Nb"],
      "INAA (instrumental neutron activation)": ["Sc", "Cr", "Co", "Cs", "La", "Sm", "Eu", "Hf", "Ta", "Th"]}
+# Trace-element patterns (ppm) that the demo's trace values scatter around, so that
+# spider diagrams show the shapes real rocks have:
+#   OIB, N-MORB: Sun, S.-s. and McDonough, W. F. (1989), Geol. Soc. Spec. Publ. 42,
+#     313-345, Table 1 (ocean-island and normal mid-ocean-ridge basalt); Sc, Cr, Co of
+#     the basalt are typical values of alkali basalts, not from that table;
+#   UCC: the upper continental crust of Rudnick, R. L. and Gao, S. (2003), Treatise on
+#     Geochemistry 3, 1-64, Table 3.
+#   PM: the primitive mantle of Sun and McDonough (1989).
+# A material takes one pattern times a factor: the silica rocks and carbonates are
+# the crust diluted by quartz or calcite, the obsidian the crust enriched by
+# fractional crystallisation with feldspar removed (low Sr, Ba, Eu), the
+# serpentinite the mantle.
+TRACE = {
+ "OIB": {"Cs": .387, "Rb": 31, "Ba": 350, "Th": 4, "U": 1.02, "Nb": 48, "Ta": 2.7, "La": 37, "Ce": 80, "Pb": 3.2, "Pr": 9.7, "Sr": 660,
+         "Nd": 38.5, "Zr": 280, "Hf": 7.8, "Sm": 10, "Eu": 3, "Gd": 7.62, "Tb": 1.05, "Dy": 5.6, "Y": 29, "Ho": 1.06, "Er": 2.62,
+         "Tm": .35, "Yb": 2.16, "Lu": .3, "Sc": 25, "Cr": 300, "Co": 50},
+ "NMORB": {"Cs": .007, "Rb": .56, "Ba": 6.3, "Th": .12, "U": .047, "Nb": 2.33, "Ta": .132, "La": 2.5, "Ce": 7.5, "Pb": .3, "Pr": 1.32,
+           "Sr": 90, "Nd": 7.3, "Zr": 74, "Hf": 2.05, "Sm": 2.63, "Eu": 1.02, "Gd": 3.68, "Tb": .67, "Dy": 4.55, "Y": 28, "Ho": 1.01,
+           "Er": 2.97, "Tm": .456, "Yb": 3.05, "Lu": .455, "Sc": 38, "Cr": 250, "Co": 45},
+ "UCC": {"Cs": 4.9, "Rb": 84, "Ba": 624, "Th": 10.5, "U": 2.7, "Nb": 12, "Ta": .9, "La": 31, "Ce": 63, "Pb": 17, "Pr": 7.1, "Sr": 320,
+         "Nd": 27, "Zr": 193, "Hf": 5.3, "Sm": 4.7, "Eu": 1, "Gd": 4, "Tb": .7, "Dy": 3.9, "Y": 21, "Ho": .83, "Er": 2.3, "Tm": .3,
+         "Yb": 1.96, "Lu": .31, "Sc": 14, "Cr": 92, "Co": 17.3},
+ "PM": {"Cs": .0079, "Rb": .635, "Ba": 6.989, "Th": .085, "U": .021, "Nb": .713, "Ta": .041, "La": .687, "Ce": 1.775, "Pb": .185,
+        "Pr": .276, "Sr": 21.1, "Nd": 1.354, "Zr": 11.2, "Hf": .309, "Sm": .444, "Eu": .168, "Gd": .596, "Tb": .108, "Dy": .737,
+        "Y": 4.55, "Ho": .164, "Er": .48, "Tm": .074, "Yb": .493, "Lu": .074, "Sc": 16.5, "Cr": 2625, "Co": 105},
+}
+trace_of = {"basalt": ("OIB", 1, {}), "greenstone": ("NMORB", 1, {}), "jadeitite": ("NMORB", .6, {"Sr": 3, "Ba": 8}),
+            "andesite": ("UCC", .8, {"Nb": .5, "Ta": .5, "Sr": 1.6}), "granite": ("UCC", 1.2, {"Eu": .6, "Sr": .5}),
+            "obsidian": ("UCC", 1.4, {"Sr": .1, "Ba": .15, "Eu": .25, "Rb": 1.6, "Cs": 1.5}), "sandstone": ("UCC", .4, {"Zr": 2, "Hf": 2}),
+            "radiolarite": ("UCC", .12, {"Ba": 3}), "flint": ("UCC", .05, {}), "limestone": ("UCC", .08, {"Sr": 12, "U": 8}),
+            "marble": ("UCC", .04, {"Sr": 15}), "serpentinite": ("PM", .6, {"Cr": 1, "Co": 1})}
+
+def trace_value(mat, el, spread):
+    pattern, factor, extra = trace_of[mat]
+    return TRACE[pattern][el] * factor * extra.get(el, 1) * spread
+
+# the rare earths and the other trace elements a full spider diagram shows that the
+# laser-ablation analyses of the demo did not report at first; drawn from their own
+# random sequence, so that the rest of the demo stays as it was
+LA_MORE = ["Cs", "Ta", "Pb", "Pr", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu", "Hf"]
+
 rock = {  # material: (minerals with weights, major oxide means)
  "radiolarite": (["Quartz", "Chalcedony", "Hematite", "Illite"], [93, .1, 2, 1.5, .05, .3, .5, .1, .5, .05, 1.8]),
  "limestone": (["Calcite", "Dolomite", "Quartz", "Illite"], [5, .05, 1, .6, .02, .8, 50, .1, .2, .05, 41]),
@@ -401,12 +442,27 @@ for i in range(n_geo + n_arch + n_oth):
         lab = {"XRF (X-ray fluorescence)": 8, "LA-ICP-MS (laser ablation ICP-MS)": 3, "pXRF (portable XRF)": 1, "INAA (instrumental neutron activation)": 7}[m]
         alk.append(f"({alkid},{sid},{ref('metodt','metod_id','metod_name',m)},{lab},{q('L' + str(alkid))},'{2020 + i % 4}-0{1 + i % 9}-10')")
         extra.append(f"insert into alkmet_nev (alkmet_id,nev_kod) values ({alkid},{1 + i % 18});")
+        fe2o3 = None
         for j, el in enumerate(E[m]):
             if m.startswith("XRF"):
                 v = round(max(0.01, oxide[j] * rnd.uniform(0.9, 1.1)), 2)
-            else:
+                if el == "Fe˘2˘O˘3˘" and (i + j) % 17:
+                    fe2o3 = v
+            elif m.startswith("pXRF"):
                 v = round(rnd.lognormvariate(3, 1), 1)
+            else:
+                # the same draw as before, now a spread of about 12 % around the material's pattern
+                z = math.log(rnd.lognormvariate(3, 1)) - 3
+                v = round(trace_value(mat, el, math.exp(0.12 * z)), 3)
             mel.append(f"({alkid},{ref('elemt','elem_kod','elem_inev',el.replace('˘', B))},{sid},{num(v) if (i + j) % 17 else 'null'})")
+        if fe2o3 is not None:
+            # total iron as FeO (FeO = 0.8998 Fe2O3), as the AFM diagram plots it
+            mel.append(f"({alkid},{ref('elemt','elem_kod','elem_nev','FeOt')},{sid},{num(round(fe2o3 * 0.8998, 2))})")
+        if m.startswith("LA-ICP-MS"):
+            trng = random.Random(sid)
+            for el in LA_MORE:
+                v = round(trace_value(mat, el, trng.uniform(0.88, 1.12)), 3)
+                mel.append(f"({alkid},{ref('elemt','elem_kod','elem_nev',el)},{sid},{num(v)})")
         alkid += 1
     # one row sections
     if i % 3 == 0:

@@ -6,6 +6,7 @@
 #include "core/forms.h"
 #include "core/loginform.h"
 #include "core/startup.h"
+#include "diagrams/forms_diagrams.h"
 #include "exchange/forms_exchange.h"
 #include "reference/forms_reference.h"
 #include "reference/places/map/map_f.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     reference::createMapWindow();
     samples::createForms();
     exchange::createForms();
+    diagrams::createForms();
     admin::createForms();
 
     return core::runMessageLoop(app, login);

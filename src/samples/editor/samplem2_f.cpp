@@ -1,5 +1,7 @@
 #include "samples/editor/samplem2_f.h"
 
+#include "samples/list/samplet2_hooks.h"
+
 #include "core/datam.h"
 #include "core/forms.h"
 #include "core/look/artwork.h"
@@ -161,8 +163,17 @@ Tsamplem2::Tsamplem2(QWidget* parent) : QDialog(parent)
         into->addWidget(e);
         return e;
     };
+    // the geochemical diagrams of this sample (there is none to draw for a new one)
+    diagrams_ = new core::GradBtn(QStringLiteral("Diagrams"), this);
+    diagrams_->setAutoDefault(false);
+    diagrams_->setMinimumWidth(80);
+    connect(diagrams_, &QPushButton::clicked, this, [this] {
+        const auto& open = diagramWindow();
+        if (open && !isNewSample()) open({sampleId_.trimmed().toInt()});
+    });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(close_);
+    bottom->addWidget(diagrams_);
     bottom->addStretch(1);
     createdBy_ = readOnly(QStringLiteral("Create a record:"), 200, bottom);
     bottom->addSpacing(12);
@@ -197,6 +208,7 @@ void Tsamplem2::paintEvent(QPaintEvent*)
 void Tsamplem2::setSampleId(const QString& id)
 {
     sampleId_ = id;
+    diagrams_->setEnabled(bool(diagramWindow()) && !isNewSample());
     emit sampleIdChanged(id);
 }
 

@@ -145,6 +145,7 @@ Tsamplet2::Tsamplet2(QWidget* parent) : QDialog(parent)
     button(QStringLiteral("Show/Edit"), &Tsamplet2::showEdit);
     button(QStringLiteral("Add"), &Tsamplet2::add);
     button(QStringLiteral("Export"), &Tsamplet2::exportSamples);
+    button(QStringLiteral("Diagrams"), &Tsamplet2::showDiagrams);
     button(QStringLiteral("Refresh"), &Tsamplet2::refresh);
 
     auto* right = new QVBoxLayout;
@@ -211,6 +212,7 @@ void Tsamplet2::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
     button(QStringLiteral("Export"))->setEnabled(bool(exportWindow()));
+    button(QStringLiteral("Diagrams"))->setEnabled(bool(diagramWindow()));
     {
         core::ProcWait wait;
         ensurePanel();
@@ -400,6 +402,19 @@ void Tsamplet2::exportSamples()
     if (!open) return;
     // the rows in the order the grid shows them, the current row untouched
     open(sampleIdList(list_.data()));
+}
+
+void Tsamplet2::showDiagrams()
+{
+    const auto& open = diagramWindow();
+    if (!open) return;
+    // the samples the grid lists, in its order
+    const db::Dataset& rows = list_.data();
+    const int col = rows.columnIndex(QStringLiteral("sample_id"));
+    std::vector<int> ids;
+    ids.reserve(size_t(rows.rowCount()));
+    for (int r = 0; col >= 0 && r < rows.rowCount(); ++r) ids.push_back(rows.text(r, col).toInt());
+    open(ids);
 }
 
 void Tsamplet2::toggleFilter()

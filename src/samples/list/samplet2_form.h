@@ -1,6 +1,6 @@
 #pragma once
 // The sample list Tsamplet2 ("Samples"): one row per sample, sorted on the client
-// by a title click, with "Show/Edit", "Add", "Delete", "Export" and "Refresh", and
+// by a title click, with "Show/Edit", "Add", "Delete", "Export", "Diagrams" and "Refresh", and
 // on the left the collapsible "Filter" side bar over the search panel.
 
 #include "db/query.h"
@@ -53,6 +53,8 @@ public:
     void remove();
     void refresh();
     void exportSamples();
+    // the geochemical diagrams of the listed samples
+    void showDiagrams();
     void titleClick(const QString& field);
     // the side bar: search panel hidden or shown
     void toggleFilter();

@@ -12,11 +12,18 @@ std::function<void(const QString&)>& exporter()
     static std::function<void(const QString&)> f;
     return f;
 }
+std::function<void(const std::vector<int>&)>& diagrams()
+{
+    static std::function<void(const std::vector<int>&)> f;
+    return f;
+}
 }  // namespace
 
 void setSearchPanelFactory(std::function<std::unique_ptr<SearchPanel>(Tsamplet2&)> factory) { panel() = std::move(factory); }
 const std::function<std::unique_ptr<SearchPanel>(Tsamplet2&)>& searchPanelFactory() { return panel(); }
 void setExportWindow(std::function<void(const QString&)> open) { exporter() = std::move(open); }
 const std::function<void(const QString&)>& exportWindow() { return exporter(); }
+void setDiagramWindow(std::function<void(const std::vector<int>&)> open) { diagrams() = std::move(open); }
+const std::function<void(const std::vector<int>&)>& diagramWindow() { return diagrams(); }
 
 }  // namespace samples

@@ -1,12 +1,14 @@
 #pragma once
 // What later windows bring to the sample list: the search panel that the
-// "Filter" side bar reveals, and the export window that "Export" hands the listed
-// samples to. Until an export window is registered "Export" stays disabled; until
-// a search panel is registered the side bar reveals an empty panel.
+// "Filter" side bar reveals, the export window that "Export" hands the listed
+// samples to and the diagrams window that "Diagrams" draws them in. Until an export
+// (diagrams) window is registered "Export" ("Diagrams") stays disabled; until a
+// search panel is registered the side bar reveals an empty panel.
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -32,5 +34,9 @@ const std::function<std::unique_ptr<SearchPanel>(Tsamplet2&)>& searchPanelFactor
 // shows the export window for the sample id list ("0,17,12,5")
 void setExportWindow(std::function<void(const QString& sampleIds)> open);
 const std::function<void(const QString&)>& exportWindow();
+
+// shows the diagrams of the samples (ids in the list's order)
+void setDiagramWindow(std::function<void(const std::vector<int>& sampleIds)> open);
+const std::function<void(const std::vector<int>&)>& diagramWindow();
 
 }  // namespace samples
