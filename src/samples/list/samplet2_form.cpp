@@ -31,6 +31,7 @@ std::vector<db::GridColumn> listColumns()
 {
     return {{QStringLiteral("sample_id"), QStringLiteral("ID"), 50},
             {QStringLiteral("sample_name"), QStringLiteral("Sample name"), 180},
+            {QStringLiteral("ext_ident"), QStringLiteral("IGSN/Inv."), 100},
             {QStringLiteral("mint_jelnev"), QStringLiteral("Type"), 120},
             {QStringLiteral("short_d"), QStringLiteral("Short Desc."), 180},
             {QStringLiteral("letre_date"), QStringLiteral("Created on"), 110},
@@ -243,7 +244,7 @@ void Tsamplet2::resizeEvent(QResizeEvent* e)
     applyWidths();
 }
 
-void Tsamplet2::setWidths(const std::array<int, 6>& w)
+void Tsamplet2::setWidths(const std::array<int, 7>& w)
 {
     const auto cols = listColumns();
     for (size_t i = 0; i < cols.size(); ++i) grid_->dataModel()->setWidth(cols[i].field, w[i]);

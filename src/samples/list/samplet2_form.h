@@ -81,7 +81,7 @@ protected:
 private:
     void ensurePanel();
     void showCount();
-    void setWidths(const std::array<int, 6>& w);
+    void setWidths(const std::array<int, 7>& w);
     void reread();
     void runList(const QString& sql);
 
