@@ -7,6 +7,8 @@
 #include "core/messages.h"
 #include "samples/search/search_sql.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -131,5 +133,49 @@ TEST_F(ExtIdent, TheListShowsItAndTheSearchFindsItByPart)
         const samples::search::Built built = samples::search::build(c);
         list->openSearch(samples::search::searchSql(built, list->list_order));
         EXPECT_EQ(shown("sample_id"), QStringList({a}));
+    });
+}
+
+TEST_F(ExtIdent, AScannedCodeOpensItsSampleAlsoThroughAnotherKeyboardLayout)
+{
+    const QString a = addSample("Granite", 1, "ext_ident", "'XYZ0012'");
+    const QString b = addSample("Basalt");
+    const QString c = addSample("Marble", 1, "ext_ident", "'IEUHM0001'");
+    inList([&] {
+        struct Case {
+            QString typed, opens;
+        };
+        for (const Case& k : std::vector<Case>{
+                 {"XYZ0012", a},
+                 {"xyz 0012", a},  // case and blanks do not count
+                 {"XZYöö12", a},   // a Hungarian layout
+                 {"XZY0012", a},   // a German one
+                 {"S" + b, b},     // no identifier: "S" and the key
+                 {"s" + b, b},
+                 {"IGSNÉIEUHMööö1", c},      // "IGSN:" through the Hungarian layout
+                 {"10.58052-IEUHM0001", c},  // the DOI through the German one
+                 {"S" + c, c},               // a label printed before it had its identifier
+             }) {
+            SCOPED_TRACE(k.typed.toStdString());
+            QString opened;
+            when<samples::Tsamplem2>("Tsamplem2", [&](samples::Tsamplem2* e) {
+                opened = e->sampleId();
+                e->reject();
+            });
+            user->prompter.clear();
+            list->findBox()->setText(k.typed);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->findBox(), &enter);
+            EXPECT_EQ(opened, k.opens);
+            EXPECT_TRUE(user->prompter.notices().isEmpty());
+            EXPECT_EQ(list->findBox()->text(), "") << "ready for the next scan";
+        }
+        for (const QString& unknown : {QStringLiteral("nothing"), QStringLiteral("S999999")}) {
+            user->prompter.clear();
+            list->findBox()->setText(unknown);
+            EXPECT_FALSE(list->findCode(unknown));
+            EXPECT_EQ(user->prompter.notices(), QStringList({"No sample has the code \"" + unknown + "\"!"}));
+            EXPECT_EQ(list->findBox()->text(), unknown) << "kept for another try";
+        }
     });
 }

@@ -1,4 +1,5 @@
 #include "samples/editor/samplem2_f.h"
+#include "samples/list/samplet2_hooks.h"
 
 #include "core/datam.h"
 #include "core/forms.h"
@@ -161,8 +162,19 @@ Tsamplem2::Tsamplem2(QWidget* parent) : QDialog(parent)
         into->addWidget(e);
         return e;
     };
+    // the labels of this sample; a new sample has none until it is saved
+    labels_ = new core::GradBtn(QStringLiteral("Labels..."), this);
+    labels_->setAutoDefault(false);
+    labels_->setMinimumWidth(80);
+    connect(labels_, &QPushButton::clicked, this, [this] {
+        if (const auto& open = labelWindow(); open && !isNewSample())
+            open(QStringLiteral("0,") + sampleId(), QStringLiteral("0,") + sampleId());
+    });
+    connect(this, &Tsamplem2::sampleIdChanged, labels_,
+            [this](const QString& id) { labels_->setEnabled(!id.isEmpty() && bool(labelWindow())); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(close_);
+    bottom->addWidget(labels_);
     bottom->addStretch(1);
     createdBy_ = readOnly(QStringLiteral("Create a record:"), 200, bottom);
     bottom->addSpacing(12);

@@ -134,6 +134,7 @@ public:
     void becomeExisting(const QString& newId);
 
     core::GradBtn* closeButton() const { return close_; }
+    core::GradBtn* labelsButton() const { return labels_; }
 
 signals:
     void sampleIdChanged(const QString& id);
@@ -169,6 +170,7 @@ private:
     QLineEdit* createdBy_;
     QLineEdit* createdDate_;
     core::GradBtn* close_;
+    core::GradBtn* labels_;
     QMenu* popup_;
     QAction* newMeasure_;
     QAction* editMeasure_;

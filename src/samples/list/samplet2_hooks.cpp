@@ -19,4 +19,15 @@ const std::function<std::unique_ptr<SearchPanel>(Tsamplet2&)>& searchPanelFactor
 void setExportWindow(std::function<void(const QString&)> open) { exporter() = std::move(open); }
 const std::function<void(const QString&)>& exportWindow() { return exporter(); }
 
+namespace {
+std::function<void(const QString&, const QString&)>& labelHook()
+{
+    static std::function<void(const QString&, const QString&)> f;
+    return f;
+}
+}  // namespace
+
+void setLabelWindow(std::function<void(const QString&, const QString&)> open) { labelHook() = std::move(open); }
+const std::function<void(const QString&, const QString&)>& labelWindow() { return labelHook(); }
+
 }  // namespace samples

@@ -33,4 +33,10 @@ const std::function<std::unique_ptr<SearchPanel>(Tsamplet2&)>& searchPanelFactor
 void setExportWindow(std::function<void(const QString& sampleIds)> open);
 const std::function<void(const QString&)>& exportWindow();
 
+// shows the label window for the samples chosen in a list and for the whole list
+// (id lists as above; the editor passes its one sample twice). Until one is
+// registered "Labels..." stays disabled.
+void setLabelWindow(std::function<void(const QString& selectedIds, const QString& allIds)> open);
+const std::function<void(const QString&, const QString&)>& labelWindow();
+
 }  // namespace samples
