@@ -301,6 +301,7 @@ void Tsamplet2::openList(const QString& sql)
 
 void Tsamplet2::openSearch(const QString& sql, const QString& preludeSql, const db::Params& preludeParams)
 {
+    searched_ = true;
     preludeSql_ = preludeSql;
     preludeParams_ = preludeParams;
     runList(sql);
@@ -308,14 +309,15 @@ void Tsamplet2::openSearch(const QString& sql, const QString& preludeSql, const 
 
 void Tsamplet2::runList(const QString& sql)
 {
-    if (preludeSql_.isEmpty()) {
+    if (!searched_) {
         openList(sql);
         return;
     }
     cmd_.setConnection(&core::dm().conn());
     try {
         cmd_.exec(QStringLiteral("begin;"));
-        cmd_.exec(preludeSql_, preludeParams_);
+        cmd_.exec(searchPlannerSettings);
+        if (!preludeSql_.isEmpty()) cmd_.exec(preludeSql_, preludeParams_);
         openList(sql);
         cmd_.exec(QStringLiteral("commit;"));
     } catch (const db::DbError&) {
@@ -330,6 +332,7 @@ void Tsamplet2::runList(const QString& sql)
 
 void Tsamplet2::adatleker()
 {
+    searched_ = false;
     preludeSql_.clear();
     preludeParams_.clear();
     openList(sampleListSql(list_order));
