@@ -36,9 +36,16 @@ TEST(LabelPlaces, RunsFillPagesRowByRowFromTheFirstFreePlace)
         double x, y;
     };
     const std::vector<Expect> expected = {
-        {0, 22, 0, 70, 4.5 + 7 * 36}, {0, 23, 0, 140, 4.5 + 7 * 36}, {1, 0, 1, 0, 4.5},  {1, 1, 1, 70, 4.5},
-        {1, 2, 2, 140, 4.5},          {1, 3, 2, 0, 4.5 + 36},        {1, 4, 3, 70, 40.5}, {1, 5, 3, 140, 40.5},
-        {1, 6, 4, 0, 4.5 + 72},       {1, 7, 4, 70, 76.5},
+        {0, 22, 0, 70, 4.5 + 7 * 36},
+        {0, 23, 0, 140, 4.5 + 7 * 36},
+        {1, 0, 1, 0, 4.5},
+        {1, 1, 1, 70, 4.5},
+        {1, 2, 2, 140, 4.5},
+        {1, 3, 2, 0, 4.5 + 36},
+        {1, 4, 3, 70, 40.5},
+        {1, 5, 3, 140, 40.5},
+        {1, 6, 4, 0, 4.5 + 72},
+        {1, 7, 4, 70, 76.5},
     };
     for (size_t i = 0; i < run.size(); ++i) {
         SCOPED_TRACE(i);
@@ -133,12 +140,12 @@ TEST(LabelFit, ATextShrinksToItsFloorAndIsThenCutWithAnEllipsis)
     };
     const QString e(QChar(0x2026));
     for (const Case& c : std::vector<Case>{
-             {"abcd", 10, 6, 40, "abcd", 10, false},           // fits as it is
-             {"abcdef", 10, 6, 40, "abcdef", 6, false},        // 6 x 6 = 36: shrunk until it fits
-             {"abcdefg", 10, 6, 40, "abcde" + e, 6, true},     // never below the floor: cut there
-             {"abcd  efgh", 10, 6, 36, "abcd" + e, 6, true},   // no blank before the ellipsis
-             {"abcdefgh", 10, 6, 5, e, 6, true},               // no room: the ellipsis alone
-             {"abc", 4, 6, 100, "abc", 4, false},              // a floor above the size is the size
+             {"abcd", 10, 6, 40, "abcd", 10, false},          // fits as it is
+             {"abcdef", 10, 6, 40, "abcdef", 6, false},       // 6 x 6 = 36: shrunk until it fits
+             {"abcdefg", 10, 6, 40, "abcde" + e, 6, true},    // never below the floor: cut there
+             {"abcd  efgh", 10, 6, 36, "abcd" + e, 6, true},  // no blank before the ellipsis
+             {"abcdefgh", 10, 6, 5, e, 6, true},              // no room: the ellipsis alone
+             {"abc", 4, 6, 100, "abc", 4, false},             // a floor above the size is the size
          }) {
         SCOPED_TRACE(c.text.toStdString());
         const Fitted f = fitText(c.text, c.size, c.floor, c.room, width);

@@ -1,7 +1,7 @@
 #include "exchange/labels/labelcodes.h"
 
-#include <QPainter>
 #include <zint.h>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <memory>

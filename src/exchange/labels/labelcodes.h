@@ -14,14 +14,16 @@ class QPainter;
 
 namespace exchange::labels {
 
-enum class SymbolKind { QR, DataMatrix, Code128 };
+enum class SymbolKind { QR,
+                        DataMatrix,
+                        Code128 };
 
 struct Symbol {
     SymbolKind kind = SymbolKind::QR;
-    int columns = 0;            // modules across
-    int rows = 0;               // modules down (1 for Code 128: its bars span the height)
-    std::vector<QRectF> dark;   // in modules
-    QString error;              // why nothing was encoded
+    int columns = 0;           // modules across
+    int rows = 0;              // modules down (1 for Code 128: its bars span the height)
+    std::vector<QRectF> dark;  // in modules
+    QString error;             // why nothing was encoded
     bool ok() const { return error.isEmpty() && columns > 0; }
     // modules of light margin each side: 4 for QR, 2 for Data Matrix, 10 for Code 128
     int quiet() const;

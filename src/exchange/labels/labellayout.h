@@ -23,28 +23,29 @@ enum class Field {
     Code,            // what the codes hold, as text
 };
 
-enum class Symbol2D { QR, DataMatrix };
+enum class Symbol2D { QR,
+                      DataMatrix };
 
 struct FieldSpec {
     Field field;
-    QRectF box;       // mm, from the label's top-left corner
-    int size;         // pt
-    int floor;        // pt: the smallest size before a text is cut
+    QRectF box;  // mm, from the label's top-left corner
+    int size;    // pt
+    int floor;   // pt: the smallest size before a text is cut
     bool bold = false;
     QString caption;  // written before the value ("Loc.: ")
 };
 
 struct Layout {
     QString name;
-    QSizeF page;            // mm; for a roll one label's length is one page
-    QPointF first;          // mm: top-left corner of the first label on a page
+    QSizeF page;    // mm; for a roll one label's length is one page
+    QPointF first;  // mm: top-left corner of the first label on a page
     int columns = 1;
     int rows = 1;
-    QSizeF label;           // mm
-    QSizeF pitch;           // mm from one label's corner to the next one's, across and down
+    QSizeF label;  // mm
+    QSizeF pitch;  // mm from one label's corner to the next one's, across and down
     Symbol2D symbol = Symbol2D::QR;
-    QRectF symbolBox;       // mm inside the label: the 2-D code with its quiet zone
-    QRectF barBox;          // mm inside the label: the Code 128 with its quiet zones
+    QRectF symbolBox;  // mm inside the label: the 2-D code with its quiet zone
+    QRectF barBox;     // mm inside the label: the Code 128 with its quiet zones
     std::vector<FieldSpec> fields;
     QString family = QStringLiteral("DejaVu Sans");
 

@@ -11,7 +11,8 @@
 
 namespace samples {
 
-enum class KeyboardLayout { Hungarian, German };
+enum class KeyboardLayout { Hungarian,
+                            German };
 
 // what a US keyboard's keys stood for when the workstation read them in that layout
 QString throughLayout(const QString& received, KeyboardLayout layout);
