@@ -39,6 +39,12 @@ create table samplet (
   mic_desc    text,
   letre_user  integer references users,
   letre_date  timestamp(0),
+  -- an IGSN (stored without "IGSN:" or its DOI prefix) or an inventory number;
+  -- unique ignoring case and blanks (samplet_ext_ident_key); "S" and digits is
+  -- what a label's code holds for a sample without one
+  ext_ident   text check (ext_ident = btrim(ext_ident) and ext_ident <> '' and char_length(ext_ident) <= 60
+                          and ext_ident !~ '[[:cntrl:]]'
+                          and upper(regexp_replace(ext_ident, '\s', '', 'g')) !~ '^S[0-9]+$'),
   locality_id_ref integer generated always as (nullif(locality_id, 0)) stored references localityt
 );
 create index samplet_mint_jel on samplet (mint_jel);

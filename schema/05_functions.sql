@@ -84,3 +84,12 @@ begin
   return query select u.locality_id from pg_temp.up_loc u;
 end
 $$;
+
+-- The key under which two external identifiers of samples are the same: upper
+-- case, without blanks. Its unique index keeps "ab 12" and "AB12" apart from
+-- two samples; the scanner lookup and the program's check compare the same key.
+create function ext_ident_key(p_ident text) returns text
+language sql immutable strict parallel safe as $$
+  select upper(regexp_replace(p_ident, '\s', '', 'g'))
+$$;
+create unique index samplet_ext_ident_key on samplet (ext_ident_key(ext_ident));

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -176,6 +177,11 @@ void Tf_main::buildMenus()
 {
     connect(samples_, &QToolButton::clicked, this,
             [this] { openItem({samples_->text(), samplesWindow, QStringLiteral("ABCD")}); });
+    // a hand scanner's code anywhere in the main window: the sample list's "Find"
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    find->setObjectName(QStringLiteral("findShortcut"));
+    connect(find, &QShortcut::activated, this,
+            [this] { openItem({QStringLiteral("Find"), samplesWindow + QStringLiteral(".find"), QStringLiteral("ABCD")}); });
 
     basicDataMenu_ = new QMenu(this);
     basicDataMenu_->setObjectName(QStringLiteral("PopupMenu1"));

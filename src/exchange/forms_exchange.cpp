@@ -3,6 +3,7 @@
 #include "core/forms.h"
 #include "core/modal.h"
 #include "exchange/export/excelm.h"
+#include "exchange/labels/labelm.h"
 #include "samples/list/samplet2_hooks.h"
 
 #include <QPointer>
@@ -13,6 +14,12 @@ namespace {
 QPointer<Texcelm>& window()
 {
     static QPointer<Texcelm> w;
+    return w;
+}
+
+QPointer<labels::Tlabelm>& labelWin()
+{
+    static QPointer<labels::Tlabelm> w;
     return w;
 }
 
@@ -29,10 +36,24 @@ void createForms()
         guarded->setSampleIds(ids);
         core::showModal(guarded);
     });
+    auto* l = new labels::Tlabelm;
+    labelWin() = l;
+    core::Forms::add(l);
+    QPointer<labels::Tlabelm> guardedLabels(l);
+    samples::setLabelWindow([guardedLabels](const QString& selected, const QString& all) {
+        if (!guardedLabels) return;
+        guardedLabels->setSamples(selected, all);
+        core::showModal(guardedLabels);
+    });
 }
 
 void destroyForms()
 {
+    if (labels::Tlabelm* l = labelWin()) {
+        samples::setLabelWindow({});
+        core::Forms::remove(l);
+        delete l;
+    }
     Texcelm* w = window();
     if (!w) return;
     samples::setExportWindow({});
@@ -41,5 +62,6 @@ void destroyForms()
 }
 
 Texcelm* exportWindow() { return window(); }
+labels::Tlabelm* labelWindow() { return labelWin(); }
 
 }  // namespace exchange

@@ -82,11 +82,19 @@ void createForms()
         list()->browse_mode = 1;
         core::showModal(list());
     });
+    // the main window's "Find" shortcut: the list with the cursor in its "Find" field
+    core::registerOpener(QStringLiteral("Tsamplet2.find"), [] {
+        if (!list() || list()->isVisible()) return;
+        list()->browse_mode = 1;
+        list()->focusFindOnShow();
+        core::showModal(list());
+    });
 }
 
 void destroyForms()
 {
     core::unregisterOpener(QStringLiteral("Tsamplet2"));
+    core::unregisterOpener(QStringLiteral("Tsamplet2.find"));
     delete list().data();
     delete editor().data();
     for (auto& d : dialogs()) delete d.data();

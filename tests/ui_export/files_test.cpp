@@ -97,7 +97,11 @@ const char* const allLabels =
 TEST_F(ExportTest, TheFixtureIsWrittenByteExactInEveryForm)
 {
     loadFixture();
-    const auto all = [this] { w->selectAll(true); };
+    // every group of data in the layout the files had before the external identifier
+    const auto all = [this] {
+        w->selectAll(true);
+        w->box(Group::ExternalId)->setChecked(false);
+    };
     const QByteArray csv = exportAs(1, fixtureIds, all, QStringLiteral("all.csv"));
     expectGolden(QStringLiteral("all.csv"), csv);
     EXPECT_EQ(exportAs(2, fixtureIds, all, QStringLiteral("all.txt")), csv) << "the text type writes the same bytes";
@@ -152,7 +156,10 @@ TEST_F(ExportTest, TheBoxesGiveTheHeaderAndTheEmptyListGivesNoRows)
     const QByteArray base = QByteArray(alwaysLabels) + "artefact_name;";
     const std::vector<Case> cases = {
         {"no box", [](exchange::Texcelm*) {}, base},
-        {"select all", [](exchange::Texcelm* w) { w->selectAll(true); }, allLabels},
+        {"select all", [](exchange::Texcelm* w) { w->selectAll(true); },
+         QByteArray(allLabels).replace("locality_name;locality_continent", "locality_name;sample_external_id;locality_continent")},
+        {"external id", [](exchange::Texcelm* w) { w->box(Group::ExternalId)->setChecked(true); },
+         QByteArray(alwaysLabels) + "sample_external_id;artefact_name;"},
         // "Elements" brings "Methods" with it
         {"elements", [](exchange::Texcelm* w) { w->box(Group::Elements)->setChecked(true); },
          base + "addlabornev;metod_name;elem_nev;ertek;"},
@@ -190,6 +197,30 @@ TEST_F(ExportTest, TheBoxesGiveTheHeaderAndTheEmptyListGivesNoRows)
         EXPECT_EQ(exportAs(3, QStringLiteral("0"), tick).toStdString(),
                   "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<ROOT>\r\n </ROOT>\r\n");
     }
+}
+
+TEST_F(ExportTest, TheExternalIdIsWrittenOnlyWhenItsBoxIsChecked)
+{
+    loadFixture();
+    admin().exec(QStringLiteral("update samplet set ext_ident='IEUHM0001' where sample_id=9001"));
+    const auto with = [this] {
+        w->selectAll(false);
+        w->box(Group::ExternalId)->setChecked(true);
+    };
+    const QByteArray csv = exportAs(1, fixtureIds, with);
+    const int col = int((QByteArray(alwaysLabels) + "sample_external_id;").split(';').indexOf("sample_external_id"));
+    EXPECT_EQ(tableCell(csv, "9001", col), "IEUHM0001");
+    EXPECT_EQ(tableCell(csv, "9003", col), "");
+    Document doc(exportAs(3, fixtureIds, with));
+    ASSERT_NE(doc.root(), nullptr);
+    const auto samples = elements(doc.root(), "SAMPLE");
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_EQ(attr(samples[0], "sample_external_id"), QStringLiteral("IEUHM0001"));
+
+    // unchecked, the stored identifier changes nothing: the files are today's
+    const QByteArray without = exportAs(1, fixtureIds, [this] { w->selectAll(false); });
+    EXPECT_FALSE(without.contains("IEUHM0001"));
+    EXPECT_TRUE(without.startsWith(QByteArray(alwaysLabels) + "artefact_name;\r\n"));
 }
 
 TEST_F(ExportTest, HostileValuesAreReplacedEscapedAndEncodedInBothForms)

@@ -55,7 +55,7 @@ TEST_F(ExportTest, BoxesCaptionsAndTheirCoupling)
     EXPECT_EQ(captions.join('|'),
               "ESR|FA and QTA|Mineralogic Investigation-Mic.|Mineralogic Investigation-Mac.|Mineralogic Investigation-CL."
               "|Methods|Elements|Color and Fabric|Isotopical Investination|Samples storage places|Sampled by|Locality"
-              "|Artefact|Physical Properties|Conservation & Restauration|Literature");
+              "|Artefact|Physical Properties|Conservation & Restauration|Literature|External ID");
     // "Methods" and "Elements" share a line
     EXPECT_EQ(w->caption(Group::Methods)->y(), w->caption(Group::Elements)->y());
 

@@ -15,7 +15,7 @@ using namespace samplestest;
 namespace {
 
 const QString listSql = QStringLiteral(
-    " select sample_id,sample_name,mj.mint_jelnev,short_d,letre_date,u.teljnev from samplet s  join mint_jel mj on "
+    " select sample_id,sample_name,mj.mint_jelnev,short_d,letre_date,u.teljnev,s.ext_ident from samplet s  join mint_jel mj on "
     "mj.mint_kod=s.mint_jel  join users u on u.user_id=s.letre_user order by sample_id desc");
 
 class SampleList : public SampleWindows {};
@@ -34,7 +34,7 @@ TEST_F(SampleList, ShowsEverySampleWithATypeAndACreatorNewestFirst)
     inList([&] {
         EXPECT_EQ(list->browse_mode, 1);
         EXPECT_EQ(list->list().sql(), listSql);
-        EXPECT_EQ(captions(), QStringList({"ID", "Sample name", "Type", "Short Desc.", "Created on", "Created by"}));
+        EXPECT_EQ(captions(), QStringList({"ID", "Sample name", "IGSN/Inv.", "Type", "Short Desc.", "Created on", "Created by"}));
         EXPECT_EQ(shown("sample_id"), QStringList({c, b, a}));
         EXPECT_EQ(shown("mint_jelnev"), QStringList({"Other", "Archeological", "Geological"}));
         EXPECT_EQ(shown("short_d"), QStringList({"", "", "grey"}));
@@ -72,10 +72,10 @@ TEST_F(SampleList, ColumnWidthsFollowTheGridWidthAndASearch)
             int gridWidth;
             std::vector<int> widths;
         };
-        for (const Case& k : std::vector<Case>{{700, {50, 180, 120, 180, 110, 100}},
-                                               {749, {50, 180, 120, 180, 110, 100}},
-                                               {750, {50, 170, 120, 170, 110, 100}},
-                                               {1011, {50, 301, 120, 301, 110, 100}}}) {
+        for (const Case& k : std::vector<Case>{{800, {50, 180, 100, 120, 180, 110, 100}},
+                                               {849, {50, 180, 100, 120, 180, 110, 100}},
+                                               {850, {50, 170, 100, 120, 170, 110, 100}},
+                                               {1111, {50, 301, 100, 120, 301, 110, 100}}}) {
             list->grid()->resize(k.gridWidth, 300);
             list->applyWidths();
             EXPECT_EQ(WindowTest::baseWidths(list->grid()), k.widths) << k.gridWidth;
@@ -83,7 +83,7 @@ TEST_F(SampleList, ColumnWidthsFollowTheGridWidthAndASearch)
             EXPECT_TRUE(testing_support::columnsFit(list->grid())) << k.gridWidth;
         }
         list->applySearchWidths();
-        EXPECT_EQ(WindowTest::baseWidths(list->grid()), std::vector<int>({50, 180, 120, 180, 120, 100}));
+        EXPECT_EQ(WindowTest::baseWidths(list->grid()), std::vector<int>({50, 180, 100, 120, 180, 120, 100}));
         EXPECT_TRUE(testing_support::columnsFit(list->grid()));
     });
 }

@@ -20,7 +20,7 @@ TEST(SampleStatements, FixedTextsKeepTheirBlanks)
     };
     const std::vector<Case> cases = {
         {sampleListSql("sample_id desc"),
-         " select sample_id,sample_name,mj.mint_jelnev,short_d,letre_date,u.teljnev from samplet s  join mint_jel mj on mj.mint_kod=s.mint_jel"
+         " select sample_id,sample_name,mj.mint_jelnev,short_d,letre_date,u.teljnev,s.ext_ident from samplet s  join mint_jel mj on mj.mint_kod=s.mint_jel"
          "  join users u on u.user_id=s.letre_user order by sample_id desc"},
         {sampleRowSql(" 17 "),
          "select ge.geo_nev,samplet.*,addszemelynev(samplet.tnev_kod) AS tnev, addlabornev(samplet.tlabor_kod) AS tlabor, addszemelynev(samplet.sznev_kod) AS sznev,"
@@ -69,9 +69,9 @@ TEST(SampleStatements, TheIdListIsZeroThenEveryRowInItsOrder)
 
 TEST(SampleStatements, ListWidthsByGridWidth)
 {
-    EXPECT_EQ(listWidths(749), (std::array<int, 6>{50, 180, 120, 180, 110, 100}));
-    EXPECT_EQ(listWidths(750), (std::array<int, 6>{50, 170, 120, 170, 110, 100}));
-    EXPECT_EQ(listWidths(1011), (std::array<int, 6>{50, 301, 120, 301, 110, 100}));
+    EXPECT_EQ(listWidths(849), (std::array<int, 7>{50, 180, 100, 120, 180, 110, 100}));
+    EXPECT_EQ(listWidths(850), (std::array<int, 7>{50, 170, 100, 120, 170, 110, 100}));
+    EXPECT_EQ(listWidths(1111), (std::array<int, 7>{50, 301, 100, 120, 301, 110, 100}));
 }
 
 TEST(SampleStatements, LinkFiltersByNode)

@@ -33,6 +33,7 @@ TEST(SearchStatement, EachSimpleCriterionAloneGivesItsJoinsAndFragment)
     const std::vector<Case> cases = {
         {with({}), "", "1=1"},
         {with({{"name", "and'e"}}), "", "1=1 and upper(samp.sample_name) like '%AND''E%'"},
+        {with({{"extid", "igsn: ab"}}), "", "1=1 and upper(samp.ext_ident) like '%IGSN: AB%'"},
         {with({{"desc", "grey "}}), "", "1=1 and upper(samp.description) like '%GREY %'"},
         {with({{"date.c1", " >="}, {"date.d1", "2020.01.15"}, {"date.ao", " "}, {"date.c2", "<"}, {"date.d2", "2021.01.01"}}), "",
          "1=1 and ((samp.date_of_sam>='2020.01.15'))"},
@@ -121,7 +122,7 @@ TEST(SearchStatement, TheWholeStatementHasTheFixedSelectJoinsConditionAndOrder)
 {
     const Built b = build(with({{"color", "r"}}));
     EXPECT_EQ(searchSql(b, "sample_id desc"),
-              "SELECT samp.sample_id, samp.sample_name,mj.mint_jelnev, samp.mint_jel, samp.short_d,letre_date,u.teljnev  FROM samplet samp  join "
+              "SELECT samp.sample_id, samp.sample_name,mj.mint_jelnev, samp.mint_jel, samp.short_d,letre_date,u.teljnev,samp.ext_ident  FROM samplet samp  join "
               "mint_jel mj on mj.mint_kod=samp.mint_jel left join users u on u.user_id=samp.letre_user LEFT JOIN localityt loct ON "
               "samp.locality_id = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod LEFT JOIN kontinentt "
               "kont_loc ON kont_loc.kont_kod = loct.kont_kod join colfabtorzs colt on colt.sample_id=samp.sample_id where 1=1 and "

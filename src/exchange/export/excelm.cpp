@@ -52,6 +52,7 @@ const std::vector<std::vector<Group>> lines = {
     {Group::Physical},
     {Group::Conservation},
     {Group::Literature},
+    {Group::ExternalId},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace {
 const char* const sampleColumns =
     " select  samplet.sample_id ,samplet.sample_name as Sample_name, mint_jel.mint_jelnev as Sample_type, samplet.short_d as "
     "Sample_short_description,samplet.date_of_sam as Sample_date_of_sample, localityt.loc_name as Locality_name";
+const char* const externalIdColumn = " ,samplet.ext_ident as Sample_external_id";
 const char* const localityColumns =
     " ,kontinentt.kont_name as Locality_continent_name,orszagt.orszag_nev as Localityt_Country,localityt.region as "
     "Localityt_Geological_unit,localityt.date_added as Locality_date_added,"
@@ -141,6 +142,7 @@ QString where(const QString& ids) { return QStringLiteral(" where samplet.sample
 QString leadingColumns(const Groups& g)
 {
     QString s = QLatin1String(sampleColumns);
+    if (g.has(Group::ExternalId)) s += QLatin1String(externalIdColumn);
     if (g.has(Group::Locality)) s += QLatin1String(localityColumns);
     s += QLatin1String(artefactName);
     if (g.has(Group::Artefact)) s += QLatin1String(artefactColumns);
@@ -184,6 +186,7 @@ QString groupCaption(Group g)
         "Physical Properties",
         "Conservation & Restauration",
         "Literature",
+        "External ID",
     };
     return QString::fromLatin1(captions[int(g)]);
 }

@@ -29,8 +29,11 @@ enum class Group {
     Physical,
     Conservation,
     Literature,
+    // the sample's external identifier: a column of its own, so files written
+    // without it keep their layout
+    ExternalId,
 };
-inline constexpr int groupCount = 16;
+inline constexpr int groupCount = 17;
 
 // the caption of a group's box ("ESR", "Isotopical Investination", ...)
 QString groupCaption(Group g);

@@ -171,9 +171,20 @@ Tsamplem2::Tsamplem2(QWidget* parent) : QDialog(parent)
         const auto& open = diagramWindow();
         if (open && !isNewSample()) open({sampleId_.trimmed().toInt()});
     });
+    // the labels of this sample; a new sample has none until it is saved
+    labels_ = new core::GradBtn(QStringLiteral("Labels..."), this);
+    labels_->setAutoDefault(false);
+    labels_->setMinimumWidth(80);
+    connect(labels_, &QPushButton::clicked, this, [this] {
+        if (const auto& open = labelWindow(); open && !isNewSample())
+            open(QStringLiteral("0,") + sampleId(), QStringLiteral("0,") + sampleId());
+    });
+    connect(this, &Tsamplem2::sampleIdChanged, labels_,
+            [this](const QString& id) { labels_->setEnabled(!id.isEmpty() && bool(labelWindow())); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(close_);
     bottom->addWidget(diagrams_);
+    bottom->addWidget(labels_);
     bottom->addStretch(1);
     createdBy_ = readOnly(QStringLiteral("Create a record:"), 200, bottom);
     bottom->addSpacing(12);

@@ -135,6 +135,7 @@ public:
 
     core::GradBtn* closeButton() const { return close_; }
     core::GradBtn* diagramsButton() const { return diagrams_; }
+    core::GradBtn* labelsButton() const { return labels_; }
 
 signals:
     void sampleIdChanged(const QString& id);
@@ -171,6 +172,7 @@ private:
     QLineEdit* createdDate_;
     core::GradBtn* close_;
     core::GradBtn* diagrams_;
+    core::GradBtn* labels_;
     QMenu* popup_;
     QAction* newMeasure_;
     QAction* editMeasure_;

@@ -11,6 +11,7 @@
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_hooks.h"
 #include "samples/list/samplet2_sql.h"
+#include "samples/list/scanfind.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ std::vector<db::GridColumn> listColumns()
 {
     return {{QStringLiteral("sample_id"), QStringLiteral("ID"), 50},
             {QStringLiteral("sample_name"), QStringLiteral("Sample name"), 180},
+            {QStringLiteral("ext_ident"), QStringLiteral("IGSN/Inv."), 100},
             {QStringLiteral("mint_jelnev"), QStringLiteral("Type"), 120},
             {QStringLiteral("short_d"), QStringLiteral("Short Desc."), 180},
             {QStringLiteral("letre_date"), QStringLiteral("Created on"), 110},
@@ -127,6 +129,23 @@ Tsamplet2::Tsamplet2(QWidget* parent) : QDialog(parent)
     count_->setAccessibleName(countLabel->text());
     countLabel->setBuddy(count_);
 
+    // a hand scanner types the label's code and Enter here
+    auto* findLabel = new QLabel(QStringLiteral("Find:"), this);
+    find_ = new QLineEdit(this);
+    find_->setObjectName(QStringLiteral("findBox"));
+    find_->setAccessibleName(findLabel->text());
+    find_->setPlaceholderText(QStringLiteral("scan a label"));
+    find_->setClearButtonEnabled(true);
+    find_->setMinimumWidth(140);
+    findLabel->setBuddy(find_);
+    connect(find_, &QLineEdit::returnPressed, this, [this] { findCode(find_->text()); });
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    auto* findRow = new QHBoxLayout;
+    findRow->addStretch(1);
+    findRow->addWidget(findLabel);
+    findRow->addWidget(find_);
+
     auto* bar = new QHBoxLayout;
     bar->addWidget(countLabel);
     bar->addWidget(count_);
@@ -146,10 +165,12 @@ Tsamplet2::Tsamplet2(QWidget* parent) : QDialog(parent)
     button(QStringLiteral("Add"), &Tsamplet2::add);
     button(QStringLiteral("Export"), &Tsamplet2::exportSamples);
     button(QStringLiteral("Diagrams"), &Tsamplet2::showDiagrams);
+    button(QStringLiteral("Labels..."), &Tsamplet2::labels);
     button(QStringLiteral("Refresh"), &Tsamplet2::refresh);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(6);
+    right->addLayout(findRow);
     right->addWidget(grid_, 1);
     right->addLayout(bar);
 
@@ -213,6 +234,7 @@ void Tsamplet2::showEvent(QShowEvent* e)
     if (e->spontaneous()) return;
     button(QStringLiteral("Export"))->setEnabled(bool(exportWindow()));
     button(QStringLiteral("Diagrams"))->setEnabled(bool(diagramWindow()));
+    button(QStringLiteral("Labels..."))->setEnabled(bool(labelWindow()));
     {
         core::ProcWait wait;
         ensurePanel();
@@ -230,7 +252,13 @@ void Tsamplet2::showEvent(QShowEvent* e)
         }
     }
     applyWidths();
-    grid_->setFocus(Qt::OtherFocusReason);
+    if (focusFind_) {
+        focusFind_ = false;
+        find_->setFocus(Qt::ShortcutFocusReason);
+        find_->selectAll();
+    } else {
+        grid_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Tsamplet2::done(int r)
@@ -245,7 +273,7 @@ void Tsamplet2::resizeEvent(QResizeEvent* e)
     applyWidths();
 }
 
-void Tsamplet2::setWidths(const std::array<int, 6>& w)
+void Tsamplet2::setWidths(const std::array<int, 7>& w)
 {
     const auto cols = listColumns();
     for (size_t i = 0; i < cols.size(); ++i) grid_->dataModel()->setWidth(cols[i].field, w[i]);
@@ -439,5 +467,69 @@ void Tsamplet2::toggleFilter()
 }
 
 bool Tsamplet2::filterShown() const { return !searchHost_->isHidden(); }
+
+// ---- labels and scanning -------------------------------------------------------
+
+QString Tsamplet2::selectedIdList() const
+{
+    QString out = QStringLiteral("0");
+    QList<int> rows;
+    for (const QModelIndex& i : grid_->selectionModel()->selectedRows()) rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    const db::Dataset& d = list_.data();
+    const int col = d.columnIndex(QStringLiteral("sample_id"));
+    if (col < 0) return out;
+    for (int r : rows)
+        if (r < d.rowCount()) out += QLatin1Char(',') + d.text(r, col);
+    return out;
+}
+
+void Tsamplet2::labels()
+{
+    const auto& open = labelWindow();
+    if (!open) return;
+    open(selectedIdList(), sampleIdList(list_.data()));
+}
+
+bool Tsamplet2::findCode(const QString& text)
+{
+    core::Tdm& dm = core::dm();
+    const QStringList candidates = scanCandidates(text);
+    if (candidates.isEmpty()) return false;
+    QString id, name;
+    try {
+        for (const QString& c : candidates) {
+            const QString sql = scanLookupSql(c);
+            if (sql.isEmpty()) continue;
+            const db::Dataset d = dm.conn().open(sql);
+            if (d.isEmpty()) continue;
+            id = d.text(0, QStringLiteral("sample_id"));
+            name = d.text(0, QStringLiteral("sample_name"));
+            break;
+        }
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+        return false;
+    }
+    if (id.isEmpty()) {
+        // the text stays for another try, chosen so the next scan replaces it
+        dm.uzenet(unknownCodeMessage(text));
+        find_->setFocus();
+        find_->selectAll();
+        return false;
+    }
+    find_->clear();
+    auto* editor = core::Forms::get<Tsamplem2>(QStringLiteral("Tsamplem2"));
+    if (!editor) return false;
+    try {
+        editor->setSampleId(id);
+        editor->setSampleCaption(name);
+        core::showModal(editor);
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+    }
+    find_->setFocus();
+    return true;
+}
 
 }  // namespace samples

@@ -55,6 +55,13 @@ public:
     void exportSamples();
     // the geochemical diagrams of the listed samples
     void showDiagrams();
+    // "Labels...": the rows chosen in the grid and the whole list
+    void labels();
+    // "Find": what a scanner typed from a label opens that sample in the editor;
+    // false (and a notice, the text kept) when no sample has the code
+    bool findCode(const QString& text);
+    // the next showing puts the cursor into "Find" (the main window's shortcut)
+    void focusFindOnShow() { focusFind_ = true; }
     void titleClick(const QString& field);
     // the side bar: search panel hidden or shown
     void toggleFilter();
@@ -67,6 +74,9 @@ public:
     controls::DBGrid* grid() const { return grid_; }
     db::Query& list() { return list_; }
     QLineEdit* recordCount() const { return count_; }
+    QLineEdit* findBox() const { return find_; }
+    // "0" and the sample_id of every chosen row, in the grid's order
+    QString selectedIdList() const;
     QWidget* searchHost() const { return searchHost_; }
     QWidget* filterBar() const { return filterBar_; }
     SearchPanel* searchPanel() const { return panel_.get(); }
@@ -83,7 +93,7 @@ protected:
 private:
     void ensurePanel();
     void showCount();
-    void setWidths(const std::array<int, 6>& w);
+    void setWidths(const std::array<int, 7>& w);
     void reread();
     void runList(const QString& sql);
 
@@ -94,6 +104,8 @@ private:
     QString preludeSql_;
     db::Params preludeParams_;
     QLineEdit* count_;
+    QLineEdit* find_;
+    bool focusFind_ = false;
     QWidget* filterBar_;
     QLabel* filterCaption_;
     QLabel* arrowTop_;

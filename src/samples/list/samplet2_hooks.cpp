@@ -26,4 +26,15 @@ const std::function<void(const QString&)>& exportWindow() { return exporter(); }
 void setDiagramWindow(std::function<void(const std::vector<int>&)> open) { diagrams() = std::move(open); }
 const std::function<void(const std::vector<int>&)>& diagramWindow() { return diagrams(); }
 
+namespace {
+std::function<void(const QString&, const QString&)>& labelHook()
+{
+    static std::function<void(const QString&, const QString&)> f;
+    return f;
+}
+}  // namespace
+
+void setLabelWindow(std::function<void(const QString&, const QString&)> open) { labelHook() = std::move(open); }
+const std::function<void(const QString&, const QString&)>& labelWindow() { return labelHook(); }
+
 }  // namespace samples

@@ -38,5 +38,10 @@ const std::function<void(const QString&)>& exportWindow();
 // shows the diagrams of the samples (ids in the list's order)
 void setDiagramWindow(std::function<void(const std::vector<int>& sampleIds)> open);
 const std::function<void(const std::vector<int>&)>& diagramWindow();
+// shows the label window for the samples chosen in a list and for the whole list
+// (id lists as above; the editor passes its one sample twice). Until one is
+// registered "Labels..." stays disabled.
+void setLabelWindow(std::function<void(const QString& selectedIds, const QString& allIds)> open);
+const std::function<void(const QString&, const QString&)>& labelWindow();
 
 }  // namespace samples

@@ -8,7 +8,7 @@ namespace samples {
 
 QString sampleListSql(const QString& listOrder)
 {
-    return QStringLiteral(" select sample_id,sample_name,mj.mint_jelnev,short_d,letre_date,u.teljnev from samplet s "
+    return QStringLiteral(" select sample_id,sample_name,mj.mint_jelnev,short_d,letre_date,u.teljnev,s.ext_ident from samplet s "
                           " join mint_jel mj on mj.mint_kod=s.mint_jel  join users u on u.user_id=s.letre_user order by ") +
            listOrder;
 }
@@ -33,10 +33,10 @@ QString sampleIdList(const db::Dataset& rows)
     return out;
 }
 
-std::array<int, 6> listWidths(int gridWidth)
+std::array<int, 7> listWidths(int gridWidth)
 {
-    const int free = gridWidth < 750 ? 180 : int(std::lround((gridWidth - 410) / 2.0));
-    return {50, free, 120, free, 110, 100};
+    const int free = gridWidth < 850 ? 180 : int(std::lround((gridWidth - 510) / 2.0));
+    return {50, free, 100, 120, free, 110, 100};
 }
 
 }  // namespace samples

@@ -26,10 +26,10 @@ inline const QString sampleDeleteRollback = QStringLiteral("rollback");
 // "0" and then "," + sample_id of every visible row, in the rows' current order
 QString sampleIdList(const db::Dataset& rows);
 
-// column widths in column order (ID, Sample name, Type, Short Desc., Created on,
-// Created by) for a grid of the given width
-std::array<int, 6> listWidths(int gridWidth);
+// column widths in column order (ID, Sample name, IGSN/Inv., Type, Short Desc.,
+// Created on, Created by) for a grid of the given width
+std::array<int, 7> listWidths(int gridWidth);
 // the widths a search leaves
-inline constexpr std::array<int, 6> searchWidths = {50, 180, 120, 180, 120, 100};
+inline constexpr std::array<int, 7> searchWidths = {50, 180, 100, 120, 180, 120, 100};
 
 }  // namespace samples

@@ -203,6 +203,7 @@ void Panel::buildBasic()
 {
     FoldGroup* g = group(QStringLiteral(" Basic"));
     textRow(g, QStringLiteral("Sample name:"), QStringLiteral("name"));
+    textRow(g, QStringLiteral("IGSN/Inv.:"), QStringLiteral("extid"));
     textRow(g, QStringLiteral("Short Desc.:"), QStringLiteral("desc"));
     dateRows(g, QStringLiteral("Date of Sam.:"), QStringLiteral("date"));
     QComboBox* type = choiceBox({" ", "1 - Geological", "2 - Archeological", "3 - Other"}, g->body());

@@ -67,6 +67,7 @@ const std::vector<Criterion>& criteria()
 {
     static const std::vector<Criterion> table = {
         {1, "name", Kind::Like, {}, " and upper(samp.sample_name) like %1"},
+        {1, "extid", Kind::Like, {}, " and upper(samp.ext_ident) like %1"},
         {2, "desc", Kind::Like, {}, " and upper(samp.description) like %1"},
         {3, "date.c1", Kind::DateRange, {}, nullptr},
         {4, "type", Kind::Type, {}, " and samp.mint_jel=%1"},
@@ -270,7 +271,7 @@ Built build(const Criteria& c)
 QString searchSql(const Built& b, const QString& listOrder)
 {
     return QStringLiteral(
-               "SELECT samp.sample_id, samp.sample_name,mj.mint_jelnev, samp.mint_jel, samp.short_d,letre_date,u.teljnev  FROM samplet samp "
+               "SELECT samp.sample_id, samp.sample_name,mj.mint_jelnev, samp.mint_jel, samp.short_d,letre_date,u.teljnev,samp.ext_ident  FROM samplet samp "
                " join mint_jel mj on mj.mint_kod=samp.mint_jel left join users u on u.user_id=samp.letre_user LEFT JOIN localityt loct ON "
                "samp.locality_id = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod LEFT JOIN kontinentt "
                "kont_loc ON kont_loc.kont_kod = loct.kont_kod") +

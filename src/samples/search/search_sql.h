@@ -37,7 +37,7 @@ enum class Group { Physical,
                    Count };
 
 // What the panel holds when "Filter Start" is pressed. Field keys (the simple
-// criteria's "field" below): name, desc, date.c1, date.d1, date.ao, date.c2,
+// criteria's "field" below): name, extid, desc, date.c1, date.d1, date.ao, date.c2,
 // date.d2, type, tnev, tlab, sznev, szlab, loc, kont, orszag, region, children
 // ("1" when checked), art, art.lab, art.orszag, art.varos, color, mgs.c1, mgs.v1,
 // mgs.ao, mgs.c2, mgs.v2, bound, fabric, fabtype. Dates as "yyyy.MM.dd".

@@ -2,6 +2,7 @@
 
 #include "controls/idfield.h"
 #include "core/datam.h"
+#include "core/extident.h"
 #include "core/messages.h"
 #include "core/wait/pwait_procf.h"
 #include "samples/editor/samplem2_f.h"
@@ -48,6 +49,7 @@ void IdentSection::clearLoadFields()
 {
     name_->clear();
     short_->clear();
+    extId_->clear();
     geoLocality->clear();
     geoContinent->clear();
     geoCountry->clear();
@@ -79,6 +81,8 @@ void IdentSection::fill(const db::Dataset& row, bool wholeLoad)
     sampInst->set(text("szlabor_kod"), text("szlabor"));
     short_->setText(text("short_d"));
     short_->setCursorPosition(0);
+    extId_->setText(text("ext_ident"));
+    extId_->setCursorPosition(0);
     geoLocality->setId(text("locality_id"));
     excLocality->setId(text("locality_id"));
     artefact->set(text("art_id"), dm.artnev(text("art_id")));
@@ -264,6 +268,57 @@ void IdentSection::ident_ment()
         return;
     }
     if (!newId.isEmpty()) editor().becomeExisting(newId);
+}
+
+}  // namespace samples
+
+namespace samples {
+
+void IdentSection::saveExternalId()
+{
+    core::Tdm& dm = core::dm();
+    if (editor().isNewSample()) {
+        dm.uzenet(QStringLiteral("Save the sample first, then its external ID!"));
+        return;
+    }
+    if (!editor().ownerTest(QLatin1Char('I'))) return;
+    const core::ExternalId id = core::checkExternalId(extId_->text());
+    if (!id.ok()) {
+        dm.uzenet(id.message);
+        extId_->setFocus();
+        return;
+    }
+    // the name of the sample that already holds the identifier
+    auto holder = [&]() -> std::optional<QString> {
+        if (id.empty()) return std::nullopt;
+        const db::Dataset d = dm.conn().open(core::externalIdHolderSql(id.stored, editor().sampleId()));
+        if (d.isEmpty()) return std::nullopt;
+        return d.text(0, QStringLiteral("sample_name"));
+    };
+    try {
+        if (const std::optional<QString> other = holder()) {
+            dm.uzenet(core::externalIdTakenMessage(id.stored, *other));
+            extId_->setFocus();
+            return;
+        }
+        dm.conn().exec(extIdentSaveSql(id.stored, editor().sampleId()));
+    } catch (const db::DbError& e) {
+        // another session gave the identifier away between the check and the save
+        if (e.sqlstate() == QLatin1String("23505") && e.message().contains(core::externalIdIndex)) {
+            std::optional<QString> other;
+            try {
+                other = holder();
+            } catch (const db::DbError&) {
+            }
+            dm.uzenet(core::externalIdTakenMessage(id.stored, other.value_or(QString())));
+            return;
+        }
+        dm.showError(e);
+        return;
+    }
+    extId_->setText(id.stored);
+    extId_->setCursorPosition(0);
+    dm.uzenet(msg::recordSaved);
 }
 
 }  // namespace samples

@@ -88,6 +88,26 @@ IdentSection::IdentSection(Tsamplem2& editor) : Section(editor)
     dh->addStretch(1);
     addRow(head, dateLabel, dateRow);
 
+    // the external identifier has a save of its own: a label may be printed for it
+    // while the rest of the page is being edited
+    auto* extLabel = new QLabel(QStringLiteral("IGSN/Inv.:"), page_);
+    auto* extRow = new QWidget(page_);
+    auto* eh = new QHBoxLayout(extRow);
+    eh->setContentsMargins(0, 0, 0, 0);
+    extId_ = new QLineEdit(extRow);
+    extId_->setObjectName(QStringLiteral("externalId"));
+    extId_->setAccessibleName(extLabel->text());
+    extId_->setMaxLength(200);  // room for a DOI form; the check sets the stored length
+    extId_->setToolTip(QStringLiteral("IGSN (also \"IGSN:...\" or its DOI) or inventory number"));
+    extIdSave_ = new core::GradBtn(QStringLiteral("Save ID"), extRow);
+    extIdSave_->setAutoDefault(false);
+    QObject::connect(extIdSave_, &QPushButton::clicked, page_, [this] { saveExternalId(); });
+    QObject::connect(extId_, &QLineEdit::returnPressed, page_, [this] { saveExternalId(); });
+    extLabel->setBuddy(extId_);
+    eh->addWidget(extId_, 1);
+    eh->addWidget(extIdSave_);
+    addRow(head, extLabel, extRow);
+
     auto* typeLabel = new QLabel(QStringLiteral("Sample type:"), page_);
     auto* typeRow = new QWidget(page_);
     auto* th = new QHBoxLayout(typeRow);
@@ -162,11 +182,18 @@ IdentSection::IdentSection(Tsamplem2& editor) : Section(editor)
     v->addWidget(sub_, 1);
     v->addWidget(editor.saveRefreshBar(page_, actions));
 
-    QObject::connect(&editor, &Tsamplem2::sampleIdChanged, sampleId_, [this](const QString& id) { sampleId_->setText(id); });
+    QObject::connect(&editor, &Tsamplem2::sampleIdChanged, sampleId_, [this](const QString& id) {
+        sampleId_->setText(id);
+        // a new sample gets its identifier once it exists
+        extIdSave_->setEnabled(!id.isEmpty());
+    });
+    extIdSave_->setEnabled(false);
     wireButtons();
     QWidget::setTabOrder(name_, short_);
     QWidget::setTabOrder(short_, dateCheck_);
     QWidget::setTabOrder(dateCheck_, date_);
+    QWidget::setTabOrder(date_, extId_);
+    QWidget::setTabOrder(extId_, extIdSave_);
 }
 
 QWidget* IdentSection::buildGeo()

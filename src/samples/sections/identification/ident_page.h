@@ -16,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
@@ -37,6 +38,8 @@ public:
 
     void ident_betolt();
     void ident_ment();
+    // the external identifier's own save, beside the page's save
+    void saveExternalId();
     // shows the chosen type's sub-page when the user may change the sample
     void typeSwitch();
     // 1 geological, 2 archaeological, 3 other (0: none chosen)
@@ -49,6 +52,8 @@ public:
     QLineEdit* sampleIdBox() const { return sampleId_; }
     QLineEdit* nameBox() const { return name_; }
     QLineEdit* shortBox() const { return short_; }
+    QLineEdit* externalIdBox() const { return extId_; }
+    QPushButton* externalIdSaveButton() const { return extIdSave_; }
     QCheckBox* dateCheck() const { return dateCheck_; }
     QDateEdit* dateEdit() const { return date_; }
     QRadioButton* typeButton(int type) const { return types_[size_t(type - 1)].radio; }
@@ -97,6 +102,8 @@ private:
     QLineEdit* sampleId_;
     QLineEdit* name_;
     QLineEdit* short_;
+    QLineEdit* extId_;
+    QPushButton* extIdSave_;
     QCheckBox* dateCheck_;
     QDateEdit* date_;
     std::array<TypeChoice, 3> types_;

@@ -76,6 +76,12 @@ QString identInsertSql(const IdentValues& v)
     return sql + QStringLiteral(");");
 }
 
+QString extIdentSaveSql(const QString& stored, const QString& sampleId)
+{
+    return QStringLiteral("update samplet set ext_ident=") + (stored.isEmpty() ? null : db::quote(stored)) +
+           QStringLiteral(" where sample_id=") + db::sqlKey(sampleId);
+}
+
 QString identLoadSql(const QString& sampleId)
 {
     return QStringLiteral(

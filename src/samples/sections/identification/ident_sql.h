@@ -38,6 +38,9 @@ QString identInsertSql(const IdentValues& v);
 inline const QString identCurrvalSql = QStringLiteral("commit; select currval('gen_id') as sample_id;");
 inline const QString identRollbackSql = QStringLiteral("rollback;");
 
+// the external identifier's own save (stored form; empty clears it)
+QString extIdentSaveSql(const QString& stored, const QString& sampleId);
+
 // the page's own read of the sample row (its Refresh)
 QString identLoadSql(const QString& sampleId);
 // continent and country of a locality
