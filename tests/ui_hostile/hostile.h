@@ -16,7 +16,7 @@
 
 namespace hostile {
 
-class HostileText;
+class HostileFixture;
 
 struct TextField {
     QString label;
@@ -33,17 +33,18 @@ struct HostileWindow {
     std::vector<TextField> fields;
     // rows the window works on, made through the second session, once per test;
     // what it returns is handed to enter as the context
-    std::function<QString(HostileText&)> arrange;
+    std::function<QString(HostileFixture&)> arrange;
     // as a user: opens the window, types the text into field f, presses the save
-    // button through HostileText::press and closes the window; returns the key of
+    // button through HostileFixture::press and closes the window; returns the key of
     // the row the text went to
-    std::function<QString(HostileText&, const QString& context, int f, const QString& text)> enter;
+    std::function<QString(HostileFixture&, const QString& context, int f, const QString& text)> enter;
 };
 
 // every row of the suite
 std::vector<HostileWindow> hostileWindows();
 
-class HostileText : public testing_support::WindowTest, public ::testing::WithParamInterface<HostileWindow> {
+// a fresh database with the reference and sample windows, and what the rows need of the test
+class HostileFixture : public testing_support::WindowTest {
 public:
     // presses a save button, counting the statements the press sends
     void press(QAbstractButton* button);

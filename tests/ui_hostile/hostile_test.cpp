@@ -17,7 +17,7 @@ using testing_support::hostileCorpus;
 
 namespace hostile {
 
-void HostileText::SetUp()
+void HostileFixture::SetUp()
 {
     WindowTest::SetUp();
     loginAs(QStringLiteral("admin"));
@@ -25,21 +25,21 @@ void HostileText::SetUp()
     samples::createForms();
 }
 
-void HostileText::TearDown()
+void HostileFixture::TearDown()
 {
     samples::destroyForms();
     reference::destroyForms();
     WindowTest::TearDown();
 }
 
-void HostileText::press(QAbstractButton* button)
+void HostileFixture::press(QAbstractButton* button)
 {
     const long long before = dm->conn().statementsSent();
     button->click();
     sentByPress_ = int(dm->conn().statementsSent() - before);
 }
 
-std::map<QString, long long> HostileText::rowCounts()
+std::map<QString, long long> HostileFixture::rowCounts()
 {
     // one statement: each table's count through query_to_xml
     const db::Dataset d = admin().open(QStringLiteral(
@@ -54,6 +54,8 @@ std::map<QString, long long> HostileText::rowCounts()
 }  // namespace hostile
 
 namespace {
+
+class HostileText : public HostileFixture, public ::testing::WithParamInterface<HostileWindow> {};
 
 // the tables whose counts differ, as "table before->after"
 QStringList changed(const std::map<QString, long long>& a, const std::map<QString, long long>& b, const QStringList& except)

@@ -44,18 +44,18 @@ void type(QWidget* w, const QString& text)
 
 // shows a registered window through the modal seam with the handler acting in it
 template <class W>
-void inWindow(HostileText& h, W* w, std::function<void(W*)> act)
+void inWindow(HostileFixture& h, W* w, std::function<void(W*)> act)
 {
     h.whenShown<W>(w->objectName(), std::move(act));
     core::showModal(w);
 }
 
-QString lastKey(HostileText& h, const QString& table, const QString& key)
+QString lastKey(HostileFixture& h, const QString& table, const QString& key)
 {
     return h.scalar(QStringLiteral("select coalesce(max(%1), 0) from %2").arg(key, table));
 }
 
-QString adminId(HostileText& h) { return h.scalar(QStringLiteral("select user_id from users where user_name='admin'")); }
+QString adminId(HostileFixture& h) { return h.scalar(QStringLiteral("select user_id from users where user_name='admin'")); }
 
 // A reference list's edit window, as its list's "Add" shows it: every value field
 // in turn, the others filled with a plain text.
@@ -72,11 +72,11 @@ HostileWindow referenceList(const RefDesc& d)
                             QStringLiteral("select %1 from %2 where %3=%4").arg(d.fields[i].column, d.table, d.key, QStringLiteral("%1")),
                             trimmed, d.fields[i].maxLength});
     }
-    w.arrange = [d](HostileText& h) {
+    w.arrange = [d](HostileFixture& h) {
         // a typed key starts above every stored one
         return d.idField == reference::IdField::Typed ? QString::number(lastKey(h, d.table, d.key).toInt() + 1000) : QString();
     };
-    w.enter = [d](HostileText& h, const QString& context, int f, const QString& text) {
+    w.enter = [d](HostileFixture& h, const QString& context, int f, const QString& text) {
         static int typedKey = 0;
         reference::RefEdit* e = reference::editWindow(d.editClass);
         e->clearFields();
@@ -99,11 +99,9 @@ HostileWindow person()
     w.writes = {QStringLiteral("szemelyt")};
     const QString back = QStringLiteral("select %1 from szemelyt where nev_kod=%2");
     for (const auto& [label, column] : std::vector<std::pair<QString, QString>>{
-             {"Gender", "nem"}, {"Title", "fokozat"}, {"First name", "firstname"}, {"Last name", "lastname"},
-             {"Middle name", "middle"}, {"Position", "munkakor"}, {"Zip", "iranyitosz"}, {"Street", "utca_hazsz"},
-             {"Description", "osszefogl"}})
+             {"Gender", "nem"}, {"Title", "fokozat"}, {"First name", "firstname"}, {"Last name", "lastname"}, {"Middle name", "middle"}, {"Position", "munkakor"}, {"Zip", "iranyitosz"}, {"Street", "utca_hazsz"}, {"Description", "osszefogl"}})
         w.fields.push_back({label, back.arg(column, QStringLiteral("%1"))});
-    w.arrange = [](HostileText& h) {
+    w.arrange = [](HostileFixture& h) {
         const QString country = h.scalar(QStringLiteral("insert into orszagt (orszag_nev) values ('Land') returning orszag_kod"));
         const QString city = h.scalar(QStringLiteral("insert into varost (varos_nev) values ('Town') returning varos_kod"));
         return h.scalar(QStringLiteral("insert into szemelyt (nem,fokozat,firstname,lastname,middle,munkakor,orszag_kod,"
@@ -112,7 +110,7 @@ HostileWindow person()
                                        "returning nev_kod")
                             .arg(country, city, adminId(h)));
     };
-    w.enter = [](HostileText& h, const QString& id, int f, const QString& text) {
+    w.enter = [](HostileFixture& h, const QString& id, int f, const QString& text) {
         auto* p = core::Forms::get<reference::Tszemelym>(QStringLiteral("Tszemelym"));
         p->setId(id);
         inWindow<reference::Tszemelym>(h, p, [&](reference::Tszemelym* p) {
@@ -135,14 +133,14 @@ HostileWindow institution()
     for (const auto& [label, column] : std::vector<std::pair<QString, QString>>{
              {"Name", "labor_nev"}, {"Zip", "iranyitosz"}, {"Street", "utca_hazsz"}})
         w.fields.push_back({label, back.arg(column, QStringLiteral("%1"))});
-    w.arrange = [](HostileText& h) {
+    w.arrange = [](HostileFixture& h) {
         const QString country = h.scalar(QStringLiteral("insert into orszagt (orszag_nev) values ('Land') returning orszag_kod"));
         const QString city = h.scalar(QStringLiteral("insert into varost (varos_nev) values ('Town') returning varos_kod"));
         return h.scalar(QStringLiteral("insert into labort (labor_nev,orszag_kod,iranyitosz,varos_kod,utca_hazsz,letre_user,"
                                        "letre_dat) values ('Museum',%1,'1111',%2,'Main 1',%3,now()) returning labor_kod")
                             .arg(country, city, adminId(h)));
     };
-    w.enter = [](HostileText& h, const QString& id, int f, const QString& text) {
+    w.enter = [](HostileFixture& h, const QString& id, int f, const QString& text) {
         auto* p = core::Forms::get<reference::Tlaborm>(QStringLiteral("Tlaborm"));
         p->setId(id);
         inWindow<reference::Tlaborm>(h, p, [&](reference::Tlaborm* p) {
@@ -162,14 +160,14 @@ HostileWindow contact()
     w.writes = {QStringLiteral("elerheto")};
     w.fields = {{"Availability Type", "select eler_megnev from elerheto where eler_kod=%1"},
                 {"Availability", "select eler from elerheto where eler_kod=%1"}};
-    w.arrange = [](HostileText& h) {
+    w.arrange = [](HostileFixture& h) {
         const QString p = h.scalar(QStringLiteral("insert into szemelyt (nem,firstname,lastname,orszag_kod,varos_kod) values "
                                                   "('Mr.','Ann','Kis',0,0) returning nev_kod"));
         return h.scalar(QStringLiteral("insert into elerheto (nev_kod,eler_megnev,eler) values (%1,'Phone(Home)','1') "
                                        "returning eler_kod")
                             .arg(p));
     };
-    w.enter = [](HostileText& h, const QString& id, int f, const QString& text) {
+    w.enter = [](HostileFixture& h, const QString& id, int f, const QString& text) {
         auto* c = core::Forms::get<reference::Telerhetom>(QStringLiteral("Telerhetom"));
         c->setContact(id, h.scalar(QStringLiteral("select nev_kod from elerheto where eler_kod=") + id));
         inWindow<reference::Telerhetom>(h, c, [&](reference::Telerhetom* c) {
@@ -187,7 +185,7 @@ HostileWindow noticeBoard()
     w.name = QStringLiteral("Tuzenetm");
     w.writes = {QStringLiteral("uzenofal")};
     w.fields = {{"Message", "select uzenet from uzenofal where uzenet_id=%1"}};
-    w.enter = [](HostileText& h, const QString&, int, const QString& text) {
+    w.enter = [](HostileFixture& h, const QString&, int, const QString& text) {
         auto* m = core::Forms::ensure<core::Tuzenetm>(QStringLiteral("Tuzenetm"));
         inWindow<core::Tuzenetm>(h, m, [&](core::Tuzenetm* m) {
             m->textField()->setPlainText(text);
@@ -209,12 +207,12 @@ HostileWindow sampleIdentification()
                 {"Short description", back.arg(QStringLiteral("short_d"), QStringLiteral("%1"))},
                 {"Description", back.arg(QStringLiteral("description"), QStringLiteral("%1"))},
                 {"Other situation", back.arg(QStringLiteral("other_type"), QStringLiteral("%1")), true}};
-    w.arrange = [](HostileText& h) {
+    w.arrange = [](HostileFixture& h) {
         return h.scalar(QStringLiteral("insert into samplet (sample_name, mint_jel, letre_user, letre_date) values "
                                        "('Basalt', 3, %1, now()) returning sample_id")
                             .arg(adminId(h)));
     };
-    w.enter = [](HostileText& h, const QString& id, int f, const QString& text) {
+    w.enter = [](HostileFixture& h, const QString& id, int f, const QString& text) {
         samples::Tsamplem2* editor = samples::sampleEditor();
         editor->setSampleId(id);
         inWindow<QDialog>(h, editor, [&](QDialog*) {
