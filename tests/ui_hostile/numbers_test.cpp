@@ -4,9 +4,9 @@
 
 #include "hostile.h"
 
+#include "controls/numberedit.h"
 #include "core/datam.h"
 #include "core/look/gradbtn.h"
-#include "controls/numberedit.h"
 #include "core/modal.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/forms_samples.h"
