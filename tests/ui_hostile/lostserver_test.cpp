@@ -16,12 +16,12 @@
 #include "support/scripted.h"
 #include "support/testdb.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "buildconfig.h"
 
