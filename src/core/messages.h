@@ -79,4 +79,11 @@ inline const QString unsavedChanges = QStringLiteral("The changes in this window
 inline const QString unsavedPageChanges = QStringLiteral("The changes on the page \"%1\" have not been saved.\rDo you wish to save them?");
 inline const QString homogenityEmpty = QStringLiteral("The field 'homogenous' or 'inhomogenous' is empty!");
 
+// a typed text longer than its column can hold (%1 the field's label, %2 the limit)
+inline QString textTooLong(QString label, int limit)
+{
+    while (label.endsWith(QLatin1Char(':')) || label.endsWith(QLatin1Char(' '))) label.chop(1);
+    return QStringLiteral("The text of the field '%1' is too long: at most %2 characters can be stored.").arg(label).arg(limit);
+}
+
 }  // namespace msg

@@ -17,6 +17,11 @@
 
 namespace db {
 
+// The most characters a text may have in a column with a unique (b-tree) index:
+// the server refuses an index entry of more than 2704 bytes, and a character
+// takes up to four bytes. Windows check it before they send such a text.
+constexpr int indexedTextLimit = 500;
+
 // 'text' with every apostrophe doubled. Throws DbError for a NUL character,
 // which no text column can hold.
 QString quote(const QString& text);

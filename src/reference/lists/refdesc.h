@@ -53,6 +53,7 @@ enum class IdField {
 struct EditField {
     QString column;
     QString label;
+    int maxLength = 0;  // characters the column can hold (0: any number)
 };
 
 // a compulsory field: the message shown when the field, as typed, is empty

@@ -132,6 +132,14 @@ void RefEdit::save()
         }
     }
     if (missing) return;
+    // a name longer than its column's index can hold is refused here, not by the server
+    for (size_t i = 0; i < d_.fields.size(); ++i) {
+        const int limit = d_.fields[i].maxLength;
+        if (limit > 0 && fieldText(int(i) + 1).size() > limit) {
+            dm.uzenet(msg::textTooLong(d_.fields[i].label, limit));
+            return;
+        }
+    }
 
     const bool existing = isExisting();
     if (existing && d_.reread) {

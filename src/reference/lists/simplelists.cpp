@@ -1,6 +1,7 @@
 #include "reference/lists/simplelists.h"
 
 #include "core/messages.h"
+#include "db/sqltext.h"
 
 namespace reference {
 namespace {
@@ -15,7 +16,7 @@ RefDesc named(QString table, QString key, QString name, QString label)
     RefDesc d;
     d.table = table;
     d.key = key;
-    d.fields = {{name, label}};
+    d.fields = {{name, label, db::indexedTextLimit}};  // the names are unique
     d.loadHead = QStringLiteral("select * from ") + table + QStringLiteral(" order by upper(");
     d.sortClause = name;
     d.loadTail = QStringLiteral(")");

@@ -1,0 +1,72 @@
+#pragma once
+// The hostile-text suite: one table of the windows that store typed text. Each row
+// says which text fields the window has, how a user types into one of them and
+// saves, and how the stored text is read back; the suite puts every text of the
+// shared corpus through every field. A window that lands later joins by one row in
+// hostileWindows().
+
+#include "support/windowtest.h"
+
+#include <QAbstractButton>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace hostile {
+
+class HostileFixture;
+
+struct TextField {
+    QString label;
+    // the stored text, through the second session; %1 the key the row's enter returned
+    QString readBack;
+    bool trimmed = false;  // the window stores the text without blanks at its ends
+    int limit = 0;         // characters the column can hold (0: any number)
+};
+
+struct HostileWindow {
+    QString name;
+    // tables a save may change; every other table keeps its row count
+    QStringList writes;
+    std::vector<TextField> fields;
+    // rows the window works on, made through the second session, once per test;
+    // what it returns is handed to enter as the context
+    std::function<QString(HostileFixture&)> arrange;
+    // as a user: opens the window, types the text into field f, presses the save
+    // button through HostileFixture::press and closes the window; returns the key of
+    // the row the text went to
+    std::function<QString(HostileFixture&, const QString& context, int f, const QString& text)> enter;
+};
+
+// every row of the suite
+std::vector<HostileWindow> hostileWindows();
+
+// a fresh database with the reference and sample windows, and what the rows need of the test
+class HostileFixture : public testing_support::WindowTest {
+public:
+    // presses a save button, counting the statements the press sends
+    void press(QAbstractButton* button);
+    int sentByLastPress() const { return sentByPress_; }
+    // the row counts of every table of the database
+    std::map<QString, long long> rowCounts();
+    using DbTest::admin;
+    using DbTest::scalar;
+    template <class W>
+    void whenShown(const QString& name, std::function<void(W*)> handler)
+    {
+        when<W>(name, std::move(handler));
+    }
+    testing_support::ScriptedUser& scripted() { return *user; }
+    core::Tdm& dataModule() { return *dm; }
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    int sentByPress_ = -1;
+};
+
+}  // namespace hostile
