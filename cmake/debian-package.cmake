@@ -14,6 +14,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SAXORA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# named as well, so that a package built where shlibdeps misses it still asks for it
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libquazip1-qt6-1")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # CPack puts the summary first and indents these lines; the empty line separates paragraphs
