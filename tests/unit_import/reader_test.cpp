@@ -179,10 +179,7 @@ TEST_F(Reader, XlsxFirstOrChosenSheet)
 {
     const QString path = dir_.filePath("book.xlsx");
     writeXlsx(path, {{"Notes", {{"only", "notes"}}},
-                     {"Data", {{"name", "SiO2", "date", "", "note"},
-                               {"A-1", "#51.2", "@45000", "", "=HYPERLINK(\"x\")"},
-                               {},
-                               {"B-2", "", "", "", "ő & <b>"}}}});
+                     {"Data", {{"name", "SiO2", "date", "", "note"}, {"A-1", "#51.2", "@45000", "", "=HYPERLINK(\"x\")"}, {}, {"B-2", "", "", "", "ő & <b>"}}}});
     const ReadResult first = readAll(path);
     ASSERT_EQ(first.error, QString());
     EXPECT_TRUE(first.info.xlsx);

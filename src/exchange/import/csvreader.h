@@ -22,7 +22,7 @@ public:
     QChar separator() const { return sep_; }
 
 private:
-    bool fill();  // appends the next piece to buf_; false at the end of the device
+    bool fill();               // appends the next piece to buf_; false at the end of the device
     bool ensure(qsizetype n);  // at least n characters after pos_, unless the end came
 
     QIODevice* dev_;

@@ -38,7 +38,10 @@ bool validUtf8(const QByteArray& head, bool* beyondAscii)
     *beyondAscii = false;
     for (qsizetype i = 0; i < n;) {
         uchar c = p[i];
-        int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1
+                              : (c & 0xF0) == 0xE0   ? 2
+                              : (c & 0xF8) == 0xF0   ? 3
+                                                     : -1;
         if (more < 0 || c == 0xC0 || c == 0xC1) return false;
         if (more) *beyondAscii = true;
         for (int k = 1; k <= more; ++k) {

@@ -23,7 +23,7 @@ QString encodingCaption(TextEncoding e);
 
 struct EncodingGuess {
     TextEncoding encoding = TextEncoding::Utf8;
-    int bomLength = 0;  // bytes of a byte order mark the reader skips
+    int bomLength = 0;     // bytes of a byte order mark the reader skips
     bool certain = false;  // a BOM or valid UTF-8 with letters beyond ASCII
 };
 

@@ -99,8 +99,7 @@ bool XlsxReader::load(const QString& wanted)
     QXmlStreamReader rels(readPart(*zip_, QStringLiteral("xl/_rels/workbook.xml.rels")));
     while (!rels.atEnd()) {
         rels.readNext();
-        if (rels.isStartElement() && rels.name() == u"Relationship"
-            && rels.attributes().value(QLatin1String("Id")) == sheets[index].second)
+        if (rels.isStartElement() && rels.name() == u"Relationship" && rels.attributes().value(QLatin1String("Id")) == sheets[index].second)
             target = rels.attributes().value(QLatin1String("Target")).toString();
     }
     if (target.startsWith(u'/')) target = target.mid(1);
