@@ -92,12 +92,18 @@ TEST(Check, NumberCells)
         NumberCell::State state;
         double value;
     } cases[] = {
-        {"51.2", false, NumberCell::Value, 51.2},   {"1,5", false, NumberCell::Bad, 0},
-        {"1,5", true, NumberCell::Value, 1.5},      {"1-2", false, NumberCell::Bad, 0},
-        {"1-2", true, NumberCell::Bad, 0},          {"n.d.", false, NumberCell::NotDetermined, 0},
-        {"<0.01", false, NumberCell::BelowDetection, 0}, {"-", false, NumberCell::Missing, 0},
-        {"", false, NumberCell::Missing, 0},        {"-3", false, NumberCell::Bad, 0},
-        {"=1+1", false, NumberCell::Bad, 0},        {"2e-3", false, NumberCell::Value, 0.002},
+        {"51.2", false, NumberCell::Value, 51.2},
+        {"1,5", false, NumberCell::Bad, 0},
+        {"1,5", true, NumberCell::Value, 1.5},
+        {"1-2", false, NumberCell::Bad, 0},
+        {"1-2", true, NumberCell::Bad, 0},
+        {"n.d.", false, NumberCell::NotDetermined, 0},
+        {"<0.01", false, NumberCell::BelowDetection, 0},
+        {"-", false, NumberCell::Missing, 0},
+        {"", false, NumberCell::Missing, 0},
+        {"-3", false, NumberCell::Bad, 0},
+        {"=1+1", false, NumberCell::Bad, 0},
+        {"2e-3", false, NumberCell::Value, 0.002},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -150,9 +156,11 @@ TEST(Check, EveryFaultOfARowIsListedWithItsColumn)
 
     // a duplicate of the database, of an earlier row, a path that fits twice, a row too short
     EXPECT_TRUE(faultsOf(check.check(6, {"Old", "Geological", "Craton / Greenstone Belt / Formation", "", "", "", ""}))
-                    .join("").contains("already in the database (key 500)"));
+                    .join("")
+                    .contains("already in the database (key 500)"));
     EXPECT_TRUE(faultsOf(check.check(7, {"a'1 % É", "Geological", "Craton/Greenstone Belt/Formation", "", "", "", ""}))
-                    .join("").contains("Row 2 of the file"));
+                    .join("")
+                    .contains("Row 2 of the file"));
     EXPECT_TRUE(faultsOf(check.check(8, {"D", "Geological", "Twice", "", "", "", ""})).join("").contains("2 times"));
     EXPECT_TRUE(faultsOf(check.check(9, {"E", "Geological"})).join("").contains("The row has 2 cells, the header 7."));
     EXPECT_TRUE(faultsOf(check.check(10, {"F", "Archeological", "", "", "", "", ""})).join("").contains("Artefact"));

@@ -108,11 +108,11 @@ const std::vector<Field>& mappableFields()
 double unitFactor(const QString& unit, bool oxide)
 {
     // to wt% for an oxide, to ppm for an element
-    const double toPpm = unit.isEmpty() ? (oxide ? 10000 : 1)
-                         : unit == u"wt%" || unit == u"%" ? 10000
+    const double toPpm = unit.isEmpty()                                          ? (oxide ? 10000 : 1)
+                         : unit == u"wt%" || unit == u"%"                        ? 10000
                          : unit == u"ppm" || unit == u"mg/kg" || unit == u"ug/g" ? 1
-                         : unit == u"ppb" ? 0.001
-                                          : 0;
+                         : unit == u"ppb"                                        ? 0.001
+                                                                                 : 0;
     if (toPpm == 0) return 0;
     return oxide ? toPpm / 10000 : toPpm;
 }
@@ -120,8 +120,7 @@ double unitFactor(const QString& unit, bool oxide)
 QString conversionText(const ColumnTarget& t)
 {
     if (t.field != Field::Chemical || t.factor == 1) return {};
-    return QStringLiteral("%1 -> %2 x %3").arg(t.unit, t.oxide ? QStringLiteral("wt%") : QStringLiteral("ppm"),
-                                               QString::number(t.factor, 'g', 10));
+    return QStringLiteral("%1 -> %2 x %3").arg(t.unit, t.oxide ? QStringLiteral("wt%") : QStringLiteral("ppm"), QString::number(t.factor, 'g', 10));
 }
 
 ColumnTarget matchHeader(const QString& header, const QList<Element>& elements)

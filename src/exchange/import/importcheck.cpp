@@ -115,9 +115,7 @@ QStringList settingsProblems(const QStringList& header, const ImportSettings& se
 }
 
 ImportCheck::ImportCheck(const ImportLookups& lookups, const ImportSettings& settings, const QStringList& header)
-    : lookups_(lookups)
-    , settings_(settings)
-    , header_(header)
+    : lookups_(lookups), settings_(settings), header_(header)
 {
     for (int c = 0; c < int(settings_.columns.size()); ++c) {
         const Field f = settings_.columns[c].field;

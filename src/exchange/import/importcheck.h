@@ -28,10 +28,10 @@ struct NameIndex {
 struct ImportLookups {
     QList<Element> elements;
     NameIndex localities, geoUnits, artefacts, methods, institutes, types;
-    QHash<int, int> localityParent;           // locality -> its upper locality (0 for a root)
+    QHash<int, int> localityParent;  // locality -> its upper locality (0 for a root)
     QSet<int> sampleKeys;
     QHash<QString, QList<int>> samplesByPlace;  // placeKey(name, locality or artefact) -> samples
-    QHash<int, QSet<int>> methodElements;     // method -> the elements it covers
+    QHash<int, QSet<int>> methodElements;       // method -> the elements it covers
 };
 // "name|L12" or "name|A7": a sample's name with its locality or artefact
 QString placeKey(const QString& name, int locality, int artefact);
@@ -68,16 +68,16 @@ struct CheckedRow {
 struct CheckSummary {
     qint64 good = 0, faulty = 0;
     qint64 notDetermined = 0, belowDetection = 0, missing = 0;  // cells with no value stored
-    QMap<QString, QMap<QString, int>> unknown;  // field caption -> unknown name -> rows
-    QSet<int> uncovered;                        // elements the chosen method does not cover
+    QMap<QString, QMap<QString, int>> unknown;                  // field caption -> unknown name -> rows
+    QSet<int> uncovered;                                        // elements the chosen method does not cover
 };
 
 // A cell that holds a number, as the check reads it.
 struct NumberCell {
     enum State { Value,
-                 NotDetermined,  // "n.d."
-                 BelowDetection, // "<0.01"
-                 Missing,        // "", "-"
+                 NotDetermined,   // "n.d."
+                 BelowDetection,  // "<0.01"
+                 Missing,         // "", "-"
                  Bad } state = Missing;
     double value = 0;
     QString message;

@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <stdexcept>
@@ -59,10 +59,7 @@ bool hasAnalysis(const CheckedRow& r)
 class Writer {
 public:
     Writer(db::Connection& c, const ImportJob& job, int batch, const QString& when)
-        : c_(c)
-        , job_(job)
-        , batch_(batch)
-        , when_(when)
+        : c_(c), job_(job), batch_(batch), when_(when)
     {
     }
 

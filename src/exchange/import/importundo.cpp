@@ -26,21 +26,21 @@ QList<ChangedSince> changedSinceImport(db::Connection& c, int batchId)
     const QString b = QString::number(batchId);
     // each part gives the sample and what happened to it since the import
     const QString sql = QStringLiteral(
-        "with mine as (select row_id,written from import_row where batch_id=%1 and tabla='samplet'),"
-        " ana as (select row_id,written from import_row where batch_id=%1 and tabla='alk_met')"
-        " select s.sample_id,s.sample_name,'edited' as what from samplet s join mine on mine.row_id=s.sample_id"
-        "  where mine.written<>%2"
-        " union all select a.sample_id,s.sample_name,'analyses' from alk_met a join mine on mine.row_id=a.sample_id"
-        "  join samplet s on s.sample_id=a.sample_id where a.alkmet_id not in (select row_id from ana)"
-        " union all select k.sample_id,s.sample_name,'photos' from kepekt k join mine on mine.row_id=k.sample_id"
-        "  join samplet s on s.sample_id=k.sample_id"
-        " union all select l.sample_id,s.sample_name,'links' from mint_lit l join mine on mine.row_id=l.sample_id"
-        "  join samplet s on s.sample_id=l.sample_id"
-        " union all select m.id,s.sample_name,'measurements' from meresek m join mine on mine.row_id=m.id"
-        "  join samplet s on s.sample_id=m.id"
-        " union all select a.sample_id,s.sample_name,'analysis edited' from alk_met a join ana on ana.row_id=a.alkmet_id"
-        "  join samplet s on s.sample_id=a.sample_id where ana.written<>%3"
-        " order by 1")
+                            "with mine as (select row_id,written from import_row where batch_id=%1 and tabla='samplet'),"
+                            " ana as (select row_id,written from import_row where batch_id=%1 and tabla='alk_met')"
+                            " select s.sample_id,s.sample_name,'edited' as what from samplet s join mine on mine.row_id=s.sample_id"
+                            "  where mine.written<>%2"
+                            " union all select a.sample_id,s.sample_name,'analyses' from alk_met a join mine on mine.row_id=a.sample_id"
+                            "  join samplet s on s.sample_id=a.sample_id where a.alkmet_id not in (select row_id from ana)"
+                            " union all select k.sample_id,s.sample_name,'photos' from kepekt k join mine on mine.row_id=k.sample_id"
+                            "  join samplet s on s.sample_id=k.sample_id"
+                            " union all select l.sample_id,s.sample_name,'links' from mint_lit l join mine on mine.row_id=l.sample_id"
+                            "  join samplet s on s.sample_id=l.sample_id"
+                            " union all select m.id,s.sample_name,'measurements' from meresek m join mine on mine.row_id=m.id"
+                            "  join samplet s on s.sample_id=m.id"
+                            " union all select a.sample_id,s.sample_name,'analysis edited' from alk_met a join ana on ana.row_id=a.alkmet_id"
+                            "  join samplet s on s.sample_id=a.sample_id where ana.written<>%3"
+                            " order by 1")
                             .arg(b, fingerprintSql(QStringLiteral("samplet")), fingerprintSql(QStringLiteral("alk_met")));
     const db::Dataset d = c.open(sql);
     QMap<int, QPair<QString, QMap<QString, int>>> bySample;
