@@ -3,6 +3,7 @@
 #include "core/forms.h"
 #include "core/modal.h"
 #include "exchange/export/excelm.h"
+#include "exchange/import/importwin.h"
 #include "samples/list/samplet2_hooks.h"
 
 #include <QPointer>
@@ -29,6 +30,11 @@ void createForms()
         guarded->setSampleIds(ids);
         core::showModal(guarded);
     });
+    // the import window is made afresh each time: it holds a file's state
+    samples::setImportWindow([] {
+        exchange::ImportWindow w;
+        core::showModal(&w);
+    });
 }
 
 void destroyForms()
@@ -36,6 +42,7 @@ void destroyForms()
     Texcelm* w = window();
     if (!w) return;
     samples::setExportWindow({});
+    samples::setImportWindow({});
     core::Forms::remove(w);
     delete w;
 }

@@ -79,11 +79,11 @@ TEST_F(Import, TheCompilationImportsWithOnlyItsMethodAndInstituteChosen)
     EXPECT_EQ(r.values, 3 * 18 - 2);  // n.d. and <5 store no value
     EXPECT_EQ(scalar("select string_agg(sample_name,'|' order by sample_name) from samplet"),
               "\"KOM-1, spinifex\"|s_GD2|s_GD3");
-    EXPECT_EQ(scalar("select count(*) from samplet where locality_id=" + apex + " and mint_jel=1 and letre_user="
-                     + QString::number(dm->current_user_id) + " and letre_date is not null"),
+    EXPECT_EQ(scalar("select count(*) from samplet where locality_id=" + apex + " and mint_jel=1 and letre_user=" + QString::number(dm->current_user_id) + " and letre_date is not null"),
               "3");
     EXPECT_EQ(scalar("select count(*) from alk_met a join metodt m on m.metod_id=a.met_id where m.metod_name like 'XRF%'"
-                     " and a.labor_kod=" + lab),
+                     " and a.labor_kod=" +
+                     lab),
               "3");
     // ppb converted to ppm, wt% kept
     EXPECT_EQ(scalar("select ertek from met_elem m join elemt e using (elem_kod) join samplet s using (sample_id)"
@@ -100,7 +100,8 @@ TEST_F(Import, FaultyRowsStopAPlainImportAndGoBackAsAFileWithTheValidRowsImporte
     const QByteArray file = "Name,Locality,SiO2,Note\n"
                             "Ok 'one' %,Apex Basalt,50.1,=HYPERLINK(\"http://x\")\n"
                             "Bad,Nowhere,1-2,\n"
-                            "Ok two,Apex Basalt,n.d.,\"" + QByteArray(40000, 'x') + "\"\n";
+                            "Ok two,Apex Basalt,n.d.,\"" +
+                            QByteArray(40000, 'x') + "\"\n";
     ImportJob j = job(writeCsv(file), ImportKind::NewSamples);
     j.settings.columns[3].field = Field::Description;
     try {
@@ -122,7 +123,9 @@ TEST_F(Import, FaultyRowsStopAPlainImportAndGoBackAsAFileWithTheValidRowsImporte
     QFile back(r.faultyFile);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly)) << r.faultyFile.toStdString();
     const QString text = QString::fromUtf8(back.readAll());
-    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF" "Name,Locality,SiO2,Note,Messages\r\nBad,Nowhere,1-2,,")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"
+                                "Name,Locality,SiO2,Note,Messages\r\nBad,Nowhere,1-2,,"))
+        << text.toStdString();
     // the messages cell is quoted, its quotes doubled
     EXPECT_TRUE(text.contains("Locality: Locality \"\"Nowhere\"\" is not in the list.")) << text.toStdString();
     EXPECT_TRUE(text.contains("SiO2: ")) << text.toStdString();

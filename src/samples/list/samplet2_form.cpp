@@ -145,6 +145,7 @@ Tsamplet2::Tsamplet2(QWidget* parent) : QDialog(parent)
     button(QStringLiteral("Show/Edit"), &Tsamplet2::showEdit);
     button(QStringLiteral("Add"), &Tsamplet2::add);
     button(QStringLiteral("Export"), &Tsamplet2::exportSamples);
+    button(QStringLiteral("Import"), &Tsamplet2::importSamples);
     button(QStringLiteral("Refresh"), &Tsamplet2::refresh);
 
     auto* right = new QVBoxLayout;
@@ -211,6 +212,7 @@ void Tsamplet2::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
     button(QStringLiteral("Export"))->setEnabled(bool(exportWindow()));
+    button(QStringLiteral("Import"))->setEnabled(bool(importWindow()));
     {
         core::ProcWait wait;
         ensurePanel();
@@ -397,6 +399,17 @@ void Tsamplet2::exportSamples()
     if (!open) return;
     // the rows in the order the grid shows them, the current row untouched
     open(sampleIdList(list_.data()));
+}
+
+void Tsamplet2::importSamples()
+{
+    core::Tdm& dm = core::dm();
+    // an import creates records of its own: the right to add one's own
+    if (!dm.jogellnev(QStringLiteral("CD"), dm.current_user_name)) return;
+    const auto& open = importWindow();
+    if (!open) return;
+    open();
+    refresh();
 }
 
 void Tsamplet2::toggleFilter()

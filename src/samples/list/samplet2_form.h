@@ -53,6 +53,7 @@ public:
     void remove();
     void refresh();
     void exportSamples();
+    void importSamples();
     void titleClick(const QString& field);
     // the side bar: search panel hidden or shown
     void toggleFilter();

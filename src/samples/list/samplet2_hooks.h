@@ -33,4 +33,8 @@ const std::function<std::unique_ptr<SearchPanel>(Tsamplet2&)>& searchPanelFactor
 void setExportWindow(std::function<void(const QString& sampleIds)> open);
 const std::function<void(const QString&)>& exportWindow();
 
+// opens the import window ("Import"); until one is registered "Import" stays disabled
+void setImportWindow(std::function<void()> open);
+const std::function<void()>& importWindow();
+
 }  // namespace samples
