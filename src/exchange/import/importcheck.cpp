@@ -15,7 +15,8 @@ QString tr(const char* s) { return QCoreApplication::translate("Import", s); }
 // decimal places of a plain number's text, for the agreement of two columns
 int decimals(const QString& text)
 {
-    const qsizetype dot = text.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+    qsizetype dot = text.indexOf(u'.');
+    if (dot < 0) dot = text.indexOf(u',');
     return dot < 0 ? 0 : int(text.size() - dot - 1);
 }
 

@@ -57,6 +57,7 @@ void ImportsWindow::reload()
         grid_->item(r, 0)->setData(Qt::UserRole, d.row(r).text(QStringLiteral("user_name")));
         grid_->item(r, 0)->setData(Qt::UserRole + 1, !undone.isEmpty());
     }
+    grid_->resizeColumnsToContents();
     if (d.rowCount()) grid_->selectRow(0);
 }
 

@@ -166,7 +166,9 @@ ImportWindow::ImportWindow(QWidget* parent)
 
 QComboBox* ImportWindow::constantBox(Field f) const
 {
-    return f == Field::Type ? type_ : f == Field::Method ? method_ : f == Field::Institute ? institute_ : nullptr;
+    return f == Field::Type ? type_ : f == Field::Method  ? method_
+                                  : f == Field::Institute ? institute_
+                                                          : nullptr;
 }
 
 void ImportWindow::browse()
@@ -375,7 +377,7 @@ void ImportWindow::runCheck()
             for (int c = 0; c < header_.size(); ++c) checked_->setItem(at, c, new QTableWidgetItem(row.cells.value(c)));
             for (const CellFault& f : r.faults) {
                 QTableWidgetItem* item = f.column >= 0 && f.column < header_.size() ? checked_->item(at, f.column)
-                                                                                   : checked_->verticalHeaderItem(at);
+                                                                                    : checked_->verticalHeaderItem(at);
                 item->setBackground(QColor(0xF4, 0xB4, 0xB4));
                 item->setToolTip(item->toolTip().isEmpty() ? f.message : item->toolTip() + QLatin1Char('\n') + f.message);
             }
