@@ -14,13 +14,13 @@
 #include "exchange/import/importrun.h"
 #include "exchange/import/importundo.h"
 
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace exchange;
 

@@ -401,6 +401,8 @@ create table import_batch (
   undone_at   timestamp(0),
   undone_by   integer references users
 );
+create index import_batch_user on import_batch (user_id);
+create index import_batch_undone_by on import_batch (undone_by);
 
 -- The rows an import created, each with a fingerprint of what it wrote, so that an
 -- undo sees which were changed since (an analysis's fingerprint covers its values).
