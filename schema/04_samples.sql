@@ -387,3 +387,43 @@ create index loc_nev_name_trgm on loc_nev using gin (upper(loc_name) gin_trgm_op
 create index artefactt_name_trgm on artefactt using gin (upper(art_name) gin_trgm_ops);
 create index art_nev_name_trgm on art_nev using gin (upper(art_name) gin_trgm_ops);
 create index litt_title_trgm on litt using gin (upper(title) gin_trgm_ops);
+
+-- Imports -------------------------------------------------------------------------
+
+-- One import of a spreadsheet: who, when, which file, how its columns were read
+-- and what it wrote. An undo keeps the batch and says when and by whom.
+create table import_batch (
+  batch_id    serial primary key,
+  kind        char(1) not null check (kind in ('S', 'A')),   -- new samples, analyses
+  user_id     integer references users,
+  imported_at timestamp(0) not null default now(),
+  file_name   text not null,
+  checksum    text not null,                -- SHA-256 of the file, hex
+  mapping     text not null default '',     -- a line per column: header, target
+  rows_good   integer not null default 0,
+  rows_faulty integer not null default 0,
+  samples     integer not null default 0,   -- samples created
+  analyses    integer not null default 0,   -- analyses created
+  undone_at   timestamp(0),
+  undone_by   integer references users
+);
+create index import_batch_user on import_batch (user_id);
+create index import_batch_undone_by on import_batch (undone_by);
+
+-- The rows an import created, each with a fingerprint of what it wrote, so that an
+-- undo sees which were changed since (an analysis's fingerprint covers its values).
+create table import_row (
+  batch_id integer not null references import_batch on delete cascade,
+  tabla    text not null check (tabla in ('samplet', 'alk_met')),
+  row_id   integer not null,
+  written  text not null,
+  primary key (batch_id, tabla, row_id)
+);
+create index import_row_row on import_row (tabla, row_id);
+
+-- A column mapping kept under a name and offered again for a file with the same headers.
+create table import_mapping (
+  name    text primary key,
+  headers text not null,   -- the file's headers, a line each
+  mapping text not null
+);

@@ -22,7 +22,8 @@ QString canonicalNumber(const QString& typed, bool exponent)
     if (whole.isEmpty()) whole = QStringLiteral("0");
     QString out = whole;
     if (!frac.isEmpty()) out += QLatin1Char('.') + frac;
-    const bool zero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+    const bool zero = !out.contains(nonZero);
     if (exponent && m.hasCaptured(5) && !m.captured(5).isEmpty() && !zero) {
         QString power = m.captured(5);
         while (power.size() > 1 && power.startsWith(QLatin1Char('0'))) power.remove(0, 1);

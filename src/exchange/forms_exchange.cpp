@@ -3,6 +3,7 @@
 #include "core/forms.h"
 #include "core/modal.h"
 #include "exchange/export/excelm.h"
+#include "exchange/import/importwin.h"
 #include "exchange/labels/labelm.h"
 #include "samples/list/samplet2_hooks.h"
 
@@ -45,6 +46,11 @@ void createForms()
         guardedLabels->setSamples(selected, all);
         core::showModal(guardedLabels);
     });
+    // the import window is made afresh each time: it holds a file's state
+    samples::setImportWindow([] {
+        exchange::ImportWindow w;
+        core::showModal(&w);
+    });
 }
 
 void destroyForms()
@@ -57,6 +63,7 @@ void destroyForms()
     Texcelm* w = window();
     if (!w) return;
     samples::setExportWindow({});
+    samples::setImportWindow({});
     core::Forms::remove(w);
     delete w;
 }

@@ -166,6 +166,7 @@ Tsamplet2::Tsamplet2(QWidget* parent) : QDialog(parent)
     button(QStringLiteral("Export"), &Tsamplet2::exportSamples);
     button(QStringLiteral("Diagrams"), &Tsamplet2::showDiagrams);
     button(QStringLiteral("Labels..."), &Tsamplet2::labels);
+    button(QStringLiteral("Import"), &Tsamplet2::importSamples);
     button(QStringLiteral("Refresh"), &Tsamplet2::refresh);
 
     auto* right = new QVBoxLayout;
@@ -235,6 +236,7 @@ void Tsamplet2::showEvent(QShowEvent* e)
     button(QStringLiteral("Export"))->setEnabled(bool(exportWindow()));
     button(QStringLiteral("Diagrams"))->setEnabled(bool(diagramWindow()));
     button(QStringLiteral("Labels..."))->setEnabled(bool(labelWindow()));
+    button(QStringLiteral("Import"))->setEnabled(bool(importWindow()));
     {
         core::ProcWait wait;
         ensurePanel();
@@ -443,6 +445,17 @@ void Tsamplet2::showDiagrams()
     ids.reserve(size_t(rows.rowCount()));
     for (int r = 0; col >= 0 && r < rows.rowCount(); ++r) ids.push_back(rows.text(r, col).toInt());
     open(ids);
+}
+
+void Tsamplet2::importSamples()
+{
+    core::Tdm& dm = core::dm();
+    // an import creates records of its own: the right to add one's own
+    if (!dm.jogellnev(QStringLiteral("CD"), dm.current_user_name)) return;
+    const auto& open = importWindow();
+    if (!open) return;
+    open();
+    refresh();
 }
 
 void Tsamplet2::toggleFilter()

@@ -62,6 +62,7 @@ public:
     bool findCode(const QString& text);
     // the next showing puts the cursor into "Find" (the main window's shortcut)
     void focusFindOnShow() { focusFind_ = true; }
+    void importSamples();
     void titleClick(const QString& field);
     // the side bar: search panel hidden or shown
     void toggleFilter();

@@ -17,8 +17,15 @@ std::function<void(const std::vector<int>&)>& diagrams()
     static std::function<void(const std::vector<int>&)> f;
     return f;
 }
+std::function<void()>& importer()
+{
+    static std::function<void()> f;
+    return f;
+}
 }  // namespace
 
+void setImportWindow(std::function<void()> open) { importer() = std::move(open); }
+const std::function<void()>& importWindow() { return importer(); }
 void setSearchPanelFactory(std::function<std::unique_ptr<SearchPanel>(Tsamplet2&)> factory) { panel() = std::move(factory); }
 const std::function<std::unique_ptr<SearchPanel>(Tsamplet2&)>& searchPanelFactory() { return panel(); }
 void setExportWindow(std::function<void(const QString&)> open) { exporter() = std::move(open); }

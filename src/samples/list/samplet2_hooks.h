@@ -43,5 +43,8 @@ const std::function<void(const std::vector<int>&)>& diagramWindow();
 // registered "Labels..." stays disabled.
 void setLabelWindow(std::function<void(const QString& selectedIds, const QString& allIds)> open);
 const std::function<void(const QString&, const QString&)>& labelWindow();
+// opens the import window ("Import"); until one is registered "Import" stays disabled
+void setImportWindow(std::function<void()> open);
+const std::function<void()>& importWindow();
 
 }  // namespace samples

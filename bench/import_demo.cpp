@@ -1,0 +1,51 @@
+// Opens the import window on a file, at one of its steps, to look at it on a real
+// screen; or the list of imports.
+//
+//   bench_import_demo DBNAME FILE file|mapping|check
+//   bench_import_demo DBNAME imports
+//
+// The server comes from PGHOST/PGPORT; the program's own account acts as admin.
+// "check" chooses the first method and institute when the mapping leaves them empty.
+
+#include "session.h"
+
+#include "core/datam.h"
+#include "core/startup.h"
+#include "exchange/import/importwin.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Saxora"));
+    const QStringList a = app.arguments();
+    if (a.size() < 3) {
+        std::fprintf(stderr, "usage: bench_import_demo DBNAME FILE file|mapping|check | DBNAME imports\n");
+        return 2;
+    }
+    auto* dm = new core::Tdm(&app);
+    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
+    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::createCoreForms();
+    if (a[2] == QLatin1String("imports")) {
+        auto* w = new exchange::ImportsWindow;
+        w->reload();
+        w->show();
+        return app.exec();
+    }
+    auto* w = new exchange::ImportWindow;
+    w->show();
+    w->openFile(a[2]);
+    const QString step = a.value(3);
+    if (step != QLatin1String("file")) w->goToStep(1);
+    if (step == QLatin1String("check")) {
+        for (exchange::Field f : {exchange::Field::Method, exchange::Field::Institute})
+            if (w->constantBox(f)->currentText().isEmpty() && w->constantBox(f)->count() > 1) w->constantBox(f)->setCurrentIndex(1);
+        w->goToStep(2);
+    }
+    return app.exec();
+}

@@ -1,0 +1,154 @@
+#include "exchange/import/headermatch.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace exchange {
+namespace {
+
+QString tr(const char* s) { return QCoreApplication::translate("Import", s); }
+
+// upper case, no blanks, dashes or underscores
+QString squeeze(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s)
+        if (!c.isSpace() && c != u'_' && c != u'-' && c != u'.') out += c.toUpper();
+    return out;
+}
+
+const QHash<QString, Field>& fieldWords()
+{
+    static const QHash<QString, Field> words = [] {
+        QHash<QString, Field> w;
+        auto add = [&](Field f, std::initializer_list<const char*> names) {
+            for (const char* n : names) w.insert(squeeze(QString::fromUtf8(n)), f);
+        };
+        add(Field::SampleKey, {"sample key", "sample id", "sample_id", "key"});
+        add(Field::Name, {"name", "sample", "sample name", "sample_name", "samplename"});
+        add(Field::Type, {"type", "sample type"});
+        add(Field::OtherType, {"other type"});
+        add(Field::ShortDescription, {"short description", "short_d"});
+        add(Field::Description, {"description"});
+        add(Field::SampleDate, {"date of sampling", "sampling date", "sampled", "collection date"});
+        add(Field::Locality, {"locality", "location", "site"});
+        add(Field::GeoUnit, {"geological unit", "geo unit", "unit name"});
+        add(Field::Artefact, {"artefact", "artifact"});
+        add(Field::Method, {"method", "analytical method"});
+        add(Field::Institute, {"institute", "laboratory", "lab"});
+        add(Field::AnalysisDate, {"analysis date", "date of analysis", "date"});
+        add(Field::ExternalId, {"external id", "analysis id", "lab id"});
+        return w;
+    }();
+    return words;
+}
+
+ColumnTarget matchChemical(const QString& header, const QList<Element>& elements)
+{
+    ColumnTarget t;
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([A-Za-z0-9]+)\\s*(?:[\\(\\[]\\s*([^\\)\\]]*)\\s*[\\)\\]]|[\\s_]+(\\S+))?\\s*$"));
+    const auto m = re.match(header);
+    if (!m.hasMatch()) return t;
+    const QString symbol = m.captured(1).toUpper();
+    QString unit = (m.captured(2).isEmpty() ? m.captured(3) : m.captured(2)).toLower().remove(u' ');
+    unit.replace(QStringLiteral("µ"), QStringLiteral("u")).replace(QStringLiteral("μ"), QStringLiteral("u"));
+    if (unit == u"wt.%" || unit == u"wt") unit = QStringLiteral("wt%");
+    for (const Element& e : elements) {
+        if (e.name.toUpper() != symbol) continue;
+        const double factor = unitFactor(unit, e.oxide);
+        if (factor == 0) return t;  // a unit we do not know: left for the user
+        t.field = Field::Chemical;
+        t.elemKod = e.kod;
+        t.elemName = e.name;
+        t.oxide = e.oxide;
+        t.unit = unit.isEmpty() ? (e.oxide ? QStringLiteral("wt%") : QStringLiteral("ppm")) : unit;
+        t.factor = factor;
+        return t;
+    }
+    return t;
+}
+
+}  // namespace
+
+QString fieldCaption(Field f)
+{
+    switch (f) {
+    case Field::None: return tr("(not imported)");
+    case Field::SampleKey: return tr("Sample key");
+    case Field::Name: return tr("Name");
+    case Field::Type: return tr("Type");
+    case Field::OtherType: return tr("Other type");
+    case Field::ShortDescription: return tr("Short description");
+    case Field::Description: return tr("Description");
+    case Field::SampleDate: return tr("Date of sampling");
+    case Field::Locality: return tr("Locality");
+    case Field::GeoUnit: return tr("Geological unit");
+    case Field::Artefact: return tr("Artefact");
+    case Field::Method: return tr("Method");
+    case Field::Institute: return tr("Institute");
+    case Field::AnalysisDate: return tr("Date of analysis");
+    case Field::ExternalId: return tr("External ID");
+    case Field::Chemical: return tr("Chemical value");
+    }
+    return {};
+}
+
+const std::vector<Field>& mappableFields()
+{
+    static const std::vector<Field> all = {Field::None, Field::SampleKey, Field::Name, Field::Type, Field::OtherType,
+                                           Field::ShortDescription, Field::Description, Field::SampleDate,
+                                           Field::Locality, Field::GeoUnit, Field::Artefact, Field::Method,
+                                           Field::Institute, Field::AnalysisDate, Field::ExternalId};
+    return all;
+}
+
+double unitFactor(const QString& unit, bool oxide)
+{
+    // to wt% for an oxide, to ppm for an element
+    const double toPpm = unit.isEmpty()                                          ? (oxide ? 10000 : 1)
+                         : unit == u"wt%" || unit == u"%"                        ? 10000
+                         : unit == u"ppm" || unit == u"mg/kg" || unit == u"ug/g" ? 1
+                         : unit == u"ppb"                                        ? 0.001
+                                                                                 : 0;
+    if (toPpm == 0) return 0;
+    return oxide ? toPpm / 10000 : toPpm;
+}
+
+QString conversionText(const ColumnTarget& t)
+{
+    if (t.field != Field::Chemical || t.factor == 1) return {};
+    return QStringLiteral("%1 -> %2 x %3").arg(t.unit, t.oxide ? QStringLiteral("wt%") : QStringLiteral("ppm"), QString::number(t.factor, 'g', 10));
+}
+
+ColumnTarget matchHeader(const QString& header, const QList<Element>& elements)
+{
+    ColumnTarget t;
+    const QString key = squeeze(header);
+    if (key.isEmpty()) return t;
+    auto f = fieldWords().constFind(key);
+    if (f != fieldWords().constEnd()) {
+        t.field = *f;
+        return t;
+    }
+    // a chemical header: the element or oxide, then a unit in brackets or after a blank
+    t = matchChemical(header, elements);
+    if (t.field == Field::None) {
+        QString tight = header;
+        tight.remove(QRegularExpression(QStringLiteral("\\s+")));
+        t = matchChemical(tight, elements);
+    }
+    return t;
+}
+
+QString withoutReference(const QString& value)
+{
+    static const QRegularExpression ref(QStringLiteral("\\s*\\[[^\\]]*\\]\\s*$"));
+    QString v = value;
+    v.remove(ref);
+    return v.trimmed();
+}
+
+}  // namespace exchange

@@ -1,0 +1,323 @@
+#include "exchange/import/importcheck.h"
+
+#include "core/messages.h"
+#include "core/numinput.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace exchange {
+namespace {
+
+QString tr(const char* s) { return QCoreApplication::translate("Import", s); }
+
+// decimal places of a plain number's text, for the agreement of two columns
+int decimals(const QString& text)
+{
+    qsizetype dot = text.indexOf(u'.');
+    if (dot < 0) dot = text.indexOf(u',');
+    return dot < 0 ? 0 : int(text.size() - dot - 1);
+}
+
+}  // namespace
+
+QString placeKey(const QString& name, int locality, int artefact)
+{
+    return name.trimmed().toLower() + (artefact ? QStringLiteral("|A%1").arg(artefact) : QStringLiteral("|L%1").arg(locality));
+}
+
+NumberCell readNumberCell(const QString& text, bool decimalComma, const QString& label)
+{
+    NumberCell c;
+    QString t = text.trimmed();
+    const QString lower = t.toLower();
+    if (t.isEmpty() || t == u"-" || lower == u"n.a." || lower == u"na") return c;
+    if (lower == u"n.d." || lower == u"nd" || lower == u"n.d" || lower == u"bdl") {
+        c.state = NumberCell::NotDetermined;
+        return c;
+    }
+    if (t.startsWith(u'<')) {
+        c.state = NumberCell::BelowDetection;
+        return c;
+    }
+    if (decimalComma && !t.contains(u'.')) t.replace(u',', u'.');
+    core::NumberRule rule;
+    rule.label = label;
+    rule.min = 0;
+    rule.exponent = true;
+    const core::CheckedNumber n = core::checkNumber(t, rule);
+    if (!n.ok) {
+        c.state = NumberCell::Bad;
+        c.message = n.message;
+        return c;
+    }
+    c.state = NumberCell::Value;
+    c.value = n.value;
+    return c;
+}
+
+QDate readDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* f : {"yyyy-MM-dd", "yyyy.MM.dd", "dd.MM.yyyy", "yyyy.MM.dd.", "d.M.yyyy", "yyyy-M-d"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+ImportSettings autoSettings(ImportKind kind, const QStringList& header, const QList<Element>& elements)
+{
+    ImportSettings s;
+    s.kind = kind;
+    QSet<Field> taken;
+    for (const QString& h : header) {
+        ColumnTarget t = matchHeader(h, elements);
+        if (t.field != Field::Chemical && t.field != Field::None) {
+            if (taken.contains(t.field)) t = ColumnTarget();
+            else taken.insert(t.field);
+        }
+        s.columns.push_back(t);
+    }
+    if (kind == ImportKind::NewSamples && !taken.contains(Field::Type)) s.constants.insert(Field::Type, QStringLiteral("Geological"));
+    return s;
+}
+
+QStringList settingsProblems(const QStringList& header, const ImportSettings& settings)
+{
+    QStringList out;
+    QHash<QString, int> seen;
+    for (int c = 0; c < header.size(); ++c) {
+        const QString h = header[c].trimmed();
+        if (h.isEmpty()) continue;
+        if (seen.contains(h.toLower()))
+            out << tr("The header \"%1\" is used twice (columns %2 and %3).").arg(h).arg(seen.value(h.toLower()) + 1).arg(c + 1);
+        else
+            seen.insert(h.toLower(), c);
+    }
+    QHash<Field, int> given;
+    bool chemical = false;
+    for (int c = 0; c < int(settings.columns.size()); ++c) {
+        const Field f = settings.columns[c].field;
+        if (f == Field::Chemical) chemical = true;
+        if (f == Field::None || f == Field::Chemical) continue;
+        if (given.contains(f))
+            out << tr("Columns %1 and %2 both give %3.").arg(given.value(f) + 1).arg(c + 1).arg(fieldCaption(f));
+        else
+            given.insert(f, c);
+    }
+    if (settings.kind == ImportKind::NewSamples && !given.contains(Field::Name))
+        out << tr("No column gives the sample's name.");
+    if (settings.kind == ImportKind::Analyses && !given.contains(Field::SampleKey) && !given.contains(Field::Name))
+        out << tr("No column gives the sample key or the sample's name.");
+    if (settings.kind == ImportKind::Analyses && !chemical) out << tr("No column gives a chemical value.");
+    return out;
+}
+
+ImportCheck::ImportCheck(const ImportLookups& lookups, const ImportSettings& settings, const QStringList& header)
+    : lookups_(lookups), settings_(settings), header_(header)
+{
+    for (int c = 0; c < int(settings_.columns.size()); ++c) {
+        const Field f = settings_.columns[c].field;
+        if (f != Field::None && f != Field::Chemical && !columnOf_.contains(f)) columnOf_.insert(f, c);
+    }
+}
+
+QString ImportCheck::text(const QStringList& cells, Field f, int* column) const
+{
+    *column = columnOf_.value(f, -1);
+    if (*column >= 0) return cells.value(*column).trimmed();
+    return settings_.constants.value(f).trimmed();
+}
+
+int ImportCheck::resolve(const NameIndex& index, Field f, const QString& name, int column, CheckedRow& row)
+{
+    if (name.isEmpty()) return 0;
+    const QString plain = withoutReference(name);
+    const QList<int> ids = index.find(plain);
+    if (ids.size() == 1) return ids.first();
+    if (ids.isEmpty()) {
+        summary_.unknown[fieldCaption(f)][plain] += 1;
+        row.faults.append({column, tr("%1 \"%2\" is not in the list.").arg(fieldCaption(f), plain)});
+    } else {
+        row.faults.append({column, tr("%1 \"%2\" is in the list %3 times.").arg(fieldCaption(f), plain).arg(ids.size())});
+    }
+    return 0;
+}
+
+int ImportCheck::resolveLocality(const QString& name, int column, CheckedRow& row)
+{
+    // a path from the top of the tree down: "CRATON / BELT / FORMATION"
+    const QStringList parts = withoutReference(name).split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() < 2) return resolve(lookups_.localities, Field::Locality, name, column, row);
+    QList<int> found;
+    for (int id : lookups_.localities.find(parts.last())) {
+        int up = lookups_.localityParent.value(id);
+        bool fits = true;
+        for (qsizetype i = parts.size() - 2; i >= 0 && fits; --i) {
+            fits = up && lookups_.localities.find(parts[i]).contains(up);
+            up = lookups_.localityParent.value(up);
+        }
+        if (fits) found << id;
+    }
+    if (found.size() == 1) return found.first();
+    const QString plain = parts.join(QStringLiteral(" / ")).simplified();
+    if (found.isEmpty()) {
+        summary_.unknown[fieldCaption(Field::Locality)][plain] += 1;
+        row.faults.append({column, tr("Locality \"%1\" is not in the locality tree.").arg(plain)});
+    } else {
+        row.faults.append({column, tr("Locality \"%1\" is in the tree %2 times.").arg(plain).arg(found.size())});
+    }
+    return 0;
+}
+
+CheckedRow ImportCheck::check(qint64 number, const QStringList& cells)
+{
+    CheckedRow row;
+    row.number = number;
+    const qsizetype width = header_.size();
+    if (cells.size() < width) {
+        row.faults.append({-1, tr("The row has %1 cells, the header %2.").arg(cells.size()).arg(width)});
+    } else {
+        for (qsizetype c = width; c < cells.size(); ++c)
+            if (!cells[c].trimmed().isEmpty()) {
+                row.faults.append({int(c), tr("The row has %1 cells, the header %2.").arg(cells.size()).arg(width)});
+                break;
+            }
+    }
+    if (settings_.kind == ImportKind::NewSamples) checkSample(cells, row);
+    else {
+        int col = -1;
+        const QString key = text(cells, Field::SampleKey, &col);
+        if (col >= 0) {
+            bool ok = false;
+            const int id = key.toInt(&ok);
+            if (!ok || !lookups_.sampleKeys.contains(id))
+                row.faults.append({col, tr("No sample has the key \"%1\".").arg(key)});
+            else
+                row.sampleId = id;
+        } else {
+            checkSample(cells, row);  // name with locality or artefact, matched below
+        }
+    }
+    checkAnalysis(cells, row);
+    checkValues(cells, row);
+    if (row.ok()) ++summary_.good;
+    else ++summary_.faulty;
+    return row;
+}
+
+void ImportCheck::checkSample(const QStringList& cells, CheckedRow& row)
+{
+    const bool creating = settings_.kind == ImportKind::NewSamples;
+    int col = -1;
+    row.name = withoutReference(text(cells, Field::Name, &col));
+    if (row.name.isEmpty()) row.faults.append({col, msg::sampleNameMissing});
+    const int nameCol = col;
+
+    int locCol = -1, artCol = -1;
+    const QString locality = text(cells, Field::Locality, &locCol);
+    row.locality = resolveLocality(locality, locCol, row);
+    const QString artefact = text(cells, Field::Artefact, &artCol);
+    row.artefact = resolve(lookups_.artefacts, Field::Artefact, artefact, artCol, row);
+
+    if (creating) {
+        int typeCol = -1;
+        const QString type = text(cells, Field::Type, &typeCol);
+        if (type.isEmpty()) row.faults.append({typeCol, tr("The sample's type is missing.")});
+        else row.type = resolve(lookups_.types, Field::Type, type, typeCol, row);
+        // the identification page's rules: a geological sample has a locality,
+        // an archaeological one an artefact (an unknown name was reported above)
+        if (row.type == 1 && locality.isEmpty())
+            row.faults.append({locCol, msg::localityNameMissing});
+        if (row.type == 2 && artefact.isEmpty())
+            row.faults.append({artCol, msg::artefactEmpty});
+        if (row.type == 1) row.artefact = 0;
+        if (row.type == 3) row.locality = row.artefact = 0;
+        row.otherType = row.type == 3 ? text(cells, Field::OtherType, &col) : QString();
+        row.shortDescription = text(cells, Field::ShortDescription, &col);
+        row.description = text(cells, Field::Description, &col);
+        int geoCol = -1;
+        const QString unit = text(cells, Field::GeoUnit, &geoCol);
+        row.geoUnit = resolve(lookups_.geoUnits, Field::GeoUnit, unit, geoCol, row);
+        const QString date = text(cells, Field::SampleDate, &col);
+        if (!date.isEmpty()) {
+            const QDate d = readDate(date);
+            if (d.isValid()) row.sampleDate = d;
+            else row.faults.append({col, tr("\"%1\" is not a date (2021-03-04, 2021.03.04 or 04.03.2021).").arg(date)});
+        }
+    }
+    if (row.name.isEmpty() || (!row.locality && !row.artefact)) {
+        if (!creating && !row.name.isEmpty() && locCol < 0 && artCol < 0)
+            row.faults.append({nameCol, tr("A sample is matched by its name together with its locality or artefact.")});
+        return;
+    }
+    const bool byArtefact = row.artefact && (row.type == 2 || !row.locality);
+    const QString place = placeKey(row.name, byArtefact ? 0 : row.locality, byArtefact ? row.artefact : 0);
+    const QList<int> existing = lookups_.samplesByPlace.value(place);
+    if (creating) {
+        if (!existing.isEmpty())
+            row.faults.append({nameCol, tr("A sample of this name and place is already in the database (key %1).").arg(existing.first())});
+        const auto seen = seenPlaces_.constFind(place);
+        if (seen != seenPlaces_.constEnd())
+            row.faults.append({nameCol, tr("Row %1 of the file has the same name and place.").arg(*seen)});
+        else
+            seenPlaces_.insert(place, row.number);
+    } else if (existing.size() == 1) {
+        row.sampleId = existing.first();
+    } else if (existing.isEmpty()) {
+        row.faults.append({nameCol, tr("The row matches no sample.")});
+    } else {
+        row.faults.append({nameCol, tr("The row matches %1 samples.").arg(existing.size())});
+    }
+}
+
+void ImportCheck::checkAnalysis(const QStringList& cells, CheckedRow& row)
+{
+    int col = -1;
+    const QString method = text(cells, Field::Method, &col);
+    row.method = resolve(lookups_.methods, Field::Method, method, col, row);
+    const QString institute = text(cells, Field::Institute, &col);
+    row.institute = resolve(lookups_.institutes, Field::Institute, institute, col, row);
+    const QString date = text(cells, Field::AnalysisDate, &col);
+    if (!date.isEmpty()) {
+        const QDate d = readDate(date);
+        if (d.isValid()) row.analysisDate = d;
+        else row.faults.append({col, tr("\"%1\" is not a date (2021-03-04, 2021.03.04 or 04.03.2021).").arg(date)});
+    }
+    row.externalId = text(cells, Field::ExternalId, &col);
+}
+
+void ImportCheck::checkValues(const QStringList& cells, CheckedRow& row)
+{
+    QHash<int, std::pair<double, double>> tolerance;  // element -> value and its rounding
+    for (int c = 0; c < int(settings_.columns.size()); ++c) {
+        const ColumnTarget& t = settings_.columns[c];
+        if (t.field != Field::Chemical) continue;
+        const QString cell = cells.value(c);
+        const NumberCell n = readNumberCell(cell, settings_.decimalComma, header_.value(c));
+        switch (n.state) {
+        case NumberCell::Missing: ++summary_.missing; continue;
+        case NumberCell::NotDetermined: ++summary_.notDetermined; continue;
+        case NumberCell::BelowDetection: ++summary_.belowDetection; continue;
+        case NumberCell::Bad: row.faults.append({c, n.message}); continue;
+        case NumberCell::Value: break;
+        }
+        const double value = n.value * t.factor;
+        const double half = 0.5 * std::pow(10.0, -decimals(cell.trimmed())) * t.factor;
+        if (row.method && !lookups_.methodElements.value(row.method).contains(t.elemKod))
+            summary_.uncovered.insert(t.elemKod);
+        auto prev = tolerance.constFind(t.elemKod);
+        if (prev != tolerance.constEnd()) {
+            if (std::abs(prev->first - value) > prev->second + half + 1e-12 * std::abs(value))
+                row.faults.append({c, tr("%1 given twice does not agree: %2 and %3.")
+                                          .arg(t.elemName, QString::number(prev->first, 'g', 12), QString::number(value, 'g', 12))});
+            continue;
+        }
+        tolerance.insert(t.elemKod, {value, half});
+        row.values.insert(t.elemKod, value);
+    }
+}
+
+}  // namespace exchange

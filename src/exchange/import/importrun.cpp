@@ -1,0 +1,266 @@
+#include "exchange/import/importrun.h"
+
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/sqltext.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace exchange {
+namespace {
+
+constexpr int blockRows = 1000;
+
+QString tr(const char* s) { return QCoreApplication::translate("Import", s); }
+
+QString num(int id) { return id ? QString::number(id) : QStringLiteral("null"); }
+QString txt(const QString& s) { return s.isEmpty() ? QStringLiteral("null") : db::quote(s); }
+QString date(const std::optional<QDate>& d)
+{
+    return d ? QLatin1Char('\'') + d->toString(Qt::ISODate) + QLatin1Char('\'') : QStringLiteral("null");
+}
+
+QString csvField(const QString& s)
+{
+    if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\n') && !s.contains(u'\r')) return s;
+    QString q = s;
+    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QByteArray csvLine(const QStringList& cells)
+{
+    QStringList out;
+    out.reserve(cells.size());
+    for (const QString& c : cells) out << csvField(c);
+    return (out.join(u',') + QStringLiteral("\r\n")).toUtf8();
+}
+
+// the ids of n new rows from the sequence the tables' keys take
+QList<int> newIds(db::Connection& c, int n)
+{
+    const db::Dataset d = c.open(QStringLiteral("select nextval('gen_id') as id from generate_series(1,%1)").arg(n));
+    QList<int> ids;
+    for (int r = 0; r < d.rowCount(); ++r) ids << d.row(r).toInt(QStringLiteral("id"));
+    return ids;
+}
+
+bool hasAnalysis(const CheckedRow& r)
+{
+    return !r.values.isEmpty() || r.method || r.institute || r.analysisDate || !r.externalId.isEmpty();
+}
+
+class Writer {
+public:
+    Writer(db::Connection& c, const ImportJob& job, int batch, const QString& when)
+        : c_(c), job_(job), batch_(batch), when_(when)
+    {
+    }
+
+    void flush(std::vector<CheckedRow>& rows, ImportResult& result)
+    {
+        if (rows.empty()) return;
+        if (job_.settings.kind == ImportKind::NewSamples) writeSamples(rows, result);
+        writeAnalyses(rows, result);
+        rows.clear();
+    }
+
+private:
+    void record(const QString& table, const QList<int>& ids)
+    {
+        QString sql = QStringLiteral("insert into import_row (batch_id,tabla,row_id,written) values ");
+        for (int i = 0; i < ids.size(); ++i)
+            sql += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(batch_) + QStringLiteral(",'") + table + QStringLiteral("',") + QString::number(ids[i]) + QStringLiteral(",'')");
+        c_.exec(sql);
+    }
+
+    void writeSamples(std::vector<CheckedRow>& rows, ImportResult& result)
+    {
+        const QList<int> ids = newIds(c_, int(rows.size()));
+        QString sql = QStringLiteral(
+            "insert into samplet (sample_id,sample_name,mint_jel,other_type,short_d,description,date_of_sam,"
+            "locality_id,geo_id,art_id,letre_user,letre_date) values ");
+        for (size_t i = 0; i < rows.size(); ++i) {
+            CheckedRow& r = rows[i];
+            r.sampleId = ids[int(i)];
+            sql += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(r.sampleId) + QLatin1Char(',') + db::quote(r.name) + QLatin1Char(',') + QString::number(r.type) + QLatin1Char(',') + txt(r.otherType) + QLatin1Char(',') + txt(r.shortDescription) + QLatin1Char(',') + txt(r.description) + QLatin1Char(',') + date(r.sampleDate) + QLatin1Char(',') + num(r.locality) + QLatin1Char(',') + num(r.geoUnit) + QLatin1Char(',') + num(r.artefact) + QLatin1Char(',') + num(job_.userId) + QLatin1Char(',') + when_ + QLatin1Char(')');
+        }
+        c_.exec(sql);
+        record(QStringLiteral("samplet"), ids);
+        result.samples += rows.size();
+    }
+
+    void writeAnalyses(const std::vector<CheckedRow>& rows, ImportResult& result)
+    {
+        int n = 0;
+        for (const CheckedRow& r : rows) n += hasAnalysis(r) ? 1 : 0;
+        if (!n) return;
+        const QList<int> ids = newIds(c_, n);
+        QString sql = QStringLiteral("insert into alk_met (alkmet_id,sample_id,met_id,labor_kod,external_id,date) values ");
+        QString values;
+        int k = 0, valueCount = 0;
+        for (const CheckedRow& r : rows) {
+            if (!hasAnalysis(r)) continue;
+            const int id = ids[k];
+            sql += (k ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + num(r.method) + QLatin1Char(',') + num(r.institute) + QLatin1Char(',') + txt(r.externalId) + QLatin1Char(',') + date(r.analysisDate) + QLatin1Char(')');
+            ++k;
+            for (auto v = r.values.cbegin(); v != r.values.cend(); ++v) {
+                values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.value(), 'g', 15) + QLatin1Char(')');
+            }
+        }
+        c_.exec(sql);
+        if (valueCount) c_.exec(QStringLiteral("insert into met_elem (alkmet_id,elem_kod,sample_id,ertek) values ") + values);
+        record(QStringLiteral("alk_met"), ids);
+        result.analyses += n;
+        result.values += valueCount;
+    }
+
+    db::Connection& c_;
+    const ImportJob& job_;
+    int batch_;
+    QString when_;
+};
+
+}  // namespace
+
+QString mappingText(const QStringList& header, const ImportSettings& settings)
+{
+    QString out;
+    for (int c = 0; c < int(settings.columns.size()); ++c) {
+        const ColumnTarget& t = settings.columns[c];
+        QString target = t.field == Field::Chemical ? t.elemName + QLatin1Char(' ') + t.unit : fieldCaption(t.field);
+        out += header.value(c) + QLatin1Char('\t') + target + QLatin1Char('\n');
+    }
+    for (auto k = settings.constants.cbegin(); k != settings.constants.cend(); ++k)
+        if (!k.value().isEmpty()) out += QLatin1Char('=') + fieldCaption(k.key()) + QLatin1Char('\t') + k.value() + QLatin1Char('\n');
+    return out;
+}
+
+QString faultyPathFor(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral("-faulty.csv"));
+}
+
+QString fileChecksum(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(tr("The file cannot be read again.").toStdString());
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return QString::fromLatin1(h.result().toHex());
+}
+
+QString fingerprintSql(const QString& table)
+{
+    if (table == u"samplet") return QStringLiteral("md5(s::text)");
+    return QStringLiteral(
+        "md5(a::text||coalesce((select string_agg(m.elem_kod||'='||m.ertek,',' order by m.elem_kod)"
+        " from met_elem m where m.alkmet_id=a.alkmet_id),''))");
+}
+
+ImportResult runImport(db::Connection& c, const ImportLookups& lookups, const ImportJob& job,
+                       const std::function<bool(double)>& progress)
+{
+    ImportResult result;
+    SourceInfo info;
+    QString error;
+    auto src = openTableSource(job.path, job.options, &info, &error);
+    if (!src) throw std::runtime_error(error.toStdString());
+    ImportTable table(std::move(src));
+    if (!table.readHeader()) throw std::runtime_error(tr("The file has no header row.").toStdString());
+    ImportCheck check(lookups, job.settings, table.header());
+    const QString checksum = fileChecksum(job.path);
+
+    std::unique_ptr<QSaveFile> faulty;
+    c.exec(QStringLiteral("begin"));
+    try {
+        const db::Dataset b = c.open(
+            QStringLiteral("insert into import_batch (kind,user_id,file_name,checksum,mapping) values (%1,%2,%3,%4,%5)"
+                           " returning batch_id,imported_at::text as at")
+                .arg(db::quote(job.settings.kind == ImportKind::NewSamples ? QStringLiteral("S") : QStringLiteral("A")),
+                     num(job.userId), db::quote(QFileInfo(job.path).fileName()), db::quote(checksum),
+                     db::quote(mappingText(table.header(), job.settings))));
+        result.batchId = b.row(0).toInt(QStringLiteral("batch_id"));
+        Writer writer(c, job, result.batchId, db::quote(b.row(0).text(QStringLiteral("at"))));
+        std::vector<CheckedRow> block;
+        block.reserve(blockRows);
+        DataRow row;
+        while (table.next(row)) {
+            CheckedRow r = check.check(row.number, row.cells);
+            if (!r.ok()) {
+                if (!job.validOnly) {
+                    c.exec(QStringLiteral("rollback"));
+                    throw std::runtime_error(tr("Row %1 is faulty: nothing was imported.").arg(row.number).toStdString());
+                }
+                if (!faulty) {
+                    result.faultyFile = faultyPathFor(job.path);
+                    faulty = std::make_unique<QSaveFile>(result.faultyFile);
+                    if (!faulty->open(QIODevice::WriteOnly))
+                        throw std::runtime_error(tr("%1 cannot be written.").arg(result.faultyFile).toStdString());
+                    faulty->write("\xEF\xBB\xBF");
+                    faulty->write(csvLine(table.header() + QStringList{tr("Messages")}));
+                }
+                QStringList messages;
+                for (const CellFault& f : r.faults)
+                    messages << (f.column >= 0 ? table.header().value(f.column) + QStringLiteral(": ") : QString()) + f.message;
+                QStringList cells = row.cells;
+                while (cells.size() < table.header().size()) cells << QString();
+                faulty->write(csvLine(cells + QStringList{messages.join(QStringLiteral("; "))}));
+                ++result.faulty;
+                continue;
+            }
+            block.push_back(std::move(r));
+            if (int(block.size()) == blockRows) {
+                writer.flush(block, result);
+                if (progress && !progress(table.progress())) {
+                    c.exec(QStringLiteral("rollback"));
+                    result.cancelled = true;
+                    return result;
+                }
+            }
+        }
+        if (!table.error().isEmpty()) {
+            c.exec(QStringLiteral("rollback"));
+            throw std::runtime_error(table.error().toStdString());
+        }
+        writer.flush(block, result);
+        if (progress && !progress(1.0)) {
+            c.exec(QStringLiteral("rollback"));
+            result.cancelled = true;
+            return result;
+        }
+        const QString batch = QString::number(result.batchId);
+        c.exec(QStringLiteral("update import_row r set written=%1 from samplet s where r.batch_id=%2 and r.tabla='samplet'"
+                              " and s.sample_id=r.row_id")
+                   .arg(fingerprintSql(QStringLiteral("samplet")), batch));
+        c.exec(QStringLiteral("update import_row r set written=%1 from alk_met a where r.batch_id=%2 and r.tabla='alk_met'"
+                              " and a.alkmet_id=r.row_id")
+                   .arg(fingerprintSql(QStringLiteral("alk_met")), batch));
+        c.exec(QStringLiteral("update import_batch set rows_good=%1,rows_faulty=%2,samples=%3,analyses=%4 where batch_id=%5")
+                   .arg(check.summary().good)
+                   .arg(result.faulty)
+                   .arg(result.samples)
+                   .arg(result.analyses)
+                   .arg(batch));
+        if (faulty && !faulty->commit())
+            throw std::runtime_error(tr("%1 cannot be written.").arg(result.faultyFile).toStdString());
+        c.exec(QStringLiteral("commit"));
+    } catch (...) {
+        if (faulty) faulty->cancelWriting();
+        try {
+            if (c.isOpen()) c.exec(QStringLiteral("rollback"));
+        } catch (...) {
+        }
+        throw;
+    }
+    return result;
+}
+
+}  // namespace exchange

@@ -1,0 +1,210 @@
+// The header matcher and the check of rows, against lists built here.
+
+#include "exchange/import/importcheck.h"
+
+#include <gtest/gtest.h>
+
+using namespace exchange;
+
+namespace {
+
+const QList<Element> elements = {{1, "SiO2", true}, {2, "Rb", false}, {3, "FeOt", true}, {4, "Al2O3", true}};
+
+ImportLookups lookups()
+{
+    ImportLookups l;
+    l.elements = elements;
+    l.localities.add("Craton", 10);
+    l.localities.add("Greenstone Belt", 11);
+    l.localities.add("Formation", 12);
+    l.localities.add("Formation", 13);  // a second one under another parent
+    l.localityParent = {{10, 0}, {11, 10}, {12, 11}, {13, 0}};
+    l.localities.add("Twice", 20);
+    l.localities.add("twice", 21);
+    l.artefacts.add("Axe 1", 30);
+    l.types.add("Geological", 1);
+    l.types.add("Archeological", 2);
+    l.types.add("Other", 3);
+    l.methods.add("XRF", 40);
+    l.methodElements[40] = {1};
+    l.samplesByPlace[placeKey("Old", 12, 0)] = {500};
+    l.samplesByPlace[placeKey("Two", 12, 0)] = {501, 502};
+    l.sampleKeys = {500, 501, 502};
+    return l;
+}
+
+QStringList faultsOf(const CheckedRow& r)
+{
+    QStringList out;
+    for (const CellFault& f : r.faults) out << QString::number(f.column) + ":" + f.message;
+    return out;
+}
+
+}  // namespace
+
+TEST(HeaderMatch, PlainHeadersAreMatchedWithTheirUnits)
+{
+    const struct {
+        const char* header;
+        Field field;
+        int elem;
+        double factor;
+    } cases[] = {
+        {"SiO2", Field::Chemical, 1, 1},
+        {"SIO2(WT%)", Field::Chemical, 1, 1},
+        {"sio2 [wt%]", Field::Chemical, 1, 1},
+        {"SiO2 ppm", Field::Chemical, 1, 0.0001},
+        {"Rb [ppm]", Field::Chemical, 2, 1},
+        {"RB(PPM)", Field::Chemical, 2, 1},
+        {"Rb_ppb", Field::Chemical, 2, 0.001},
+        {"Rb (%)", Field::Chemical, 2, 10000},
+        {"Rb (mg/kg)", Field::Chemical, 2, 1},
+        {"Rb [µg/g]", Field::Chemical, 2, 1},
+        {"FEOT(WT%)", Field::Chemical, 3, 1},
+        {"Rb (furlongs)", Field::None, 0, 1},
+        {"Xx(PPM)", Field::None, 0, 1},
+        {"Sample Name", Field::Name, 0, 1},
+        {"SAMPLE_NAME", Field::Name, 0, 1},
+        {"locality", Field::Locality, 0, 1},
+        {" Method ", Field::Method, 0, 1},
+        {"External ID", Field::ExternalId, 0, 1},
+        {"", Field::None, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const ColumnTarget t = matchHeader(QString::fromUtf8(c.header), elements);
+        EXPECT_EQ(t.field, c.field);
+        EXPECT_EQ(t.elemKod, c.elem);
+        if (c.field == Field::Chemical) {
+            EXPECT_DOUBLE_EQ(t.factor, c.factor);
+        }
+    }
+    EXPECT_EQ(conversionText(matchHeader("Rb_ppb", elements)), "ppb -> ppm x 0.001");
+    EXPECT_EQ(withoutReference("s_GD2 [19973]"), "s_GD2");
+    EXPECT_EQ(withoutReference("plain"), "plain");
+}
+
+TEST(Check, NumberCells)
+{
+    const struct {
+        const char* text;
+        bool comma;
+        NumberCell::State state;
+        double value;
+    } cases[] = {
+        {"51.2", false, NumberCell::Value, 51.2},
+        {"1,5", false, NumberCell::Bad, 0},
+        {"1,5", true, NumberCell::Value, 1.5},
+        {"1-2", false, NumberCell::Bad, 0},
+        {"1-2", true, NumberCell::Bad, 0},
+        {"n.d.", false, NumberCell::NotDetermined, 0},
+        {"<0.01", false, NumberCell::BelowDetection, 0},
+        {"-", false, NumberCell::Missing, 0},
+        {"", false, NumberCell::Missing, 0},
+        {"-3", false, NumberCell::Bad, 0},
+        {"=1+1", false, NumberCell::Bad, 0},
+        {"2e-3", false, NumberCell::Value, 0.002},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NumberCell n = readNumberCell(c.text, c.comma, "SiO2");
+        EXPECT_EQ(n.state, c.state);
+        if (c.state == NumberCell::Value) {
+            EXPECT_DOUBLE_EQ(n.value, c.value);
+        }
+        if (c.state == NumberCell::Bad) {
+            EXPECT_TRUE(n.message.contains("SiO2")) << n.message.toStdString();
+        }
+    }
+    EXPECT_EQ(readDate("2021-03-04"), QDate(2021, 3, 4));
+    EXPECT_EQ(readDate("2021.03.04"), QDate(2021, 3, 4));
+    EXPECT_EQ(readDate("04.03.2021"), QDate(2021, 3, 4));
+    EXPECT_FALSE(readDate("2021-02-30").isValid());
+    EXPECT_FALSE(readDate("March 2021").isValid());
+}
+
+TEST(Check, EveryFaultOfARowIsListedWithItsColumn)
+{
+    const ImportLookups l = lookups();
+    const QStringList header = {"Name", "Type", "Locality", "Date of sampling", "SiO2 (wt%)", "Si O2 (ppm)", "Rb"};
+    ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements);
+    ASSERT_EQ(settingsProblems(header, s), QStringList());
+    ImportCheck check(l, s, header);
+
+    const CheckedRow good = check.check(2, {"A'1 % é", "Geological", "Craton / Greenstone Belt / Formation", "2021.03.04",
+                                            "51.20", "512000", "n.d."});
+    EXPECT_EQ(faultsOf(good), QStringList());
+    EXPECT_EQ(good.locality, 12);
+    EXPECT_EQ(good.type, 1);
+    EXPECT_EQ(good.name, "A'1 % é");
+    EXPECT_EQ(good.values.value(1), 51.2);
+    EXPECT_FALSE(good.values.contains(2));
+
+    const CheckedRow bad = check.check(3, {"", "Rock", "Nowhere", "30.02.2021", "1,5", "1", "1-2"});
+    const QStringList f = faultsOf(bad);
+    EXPECT_EQ(f.size(), 6) << f.join("\n").toStdString();
+    EXPECT_TRUE(f.filter("0:").size() == 1);  // the name
+    EXPECT_TRUE(f.filter("1:Type \"Rock\"").size() == 1);
+    EXPECT_TRUE(f.filter("2:Locality \"Nowhere\"").size() == 1);
+    EXPECT_TRUE(f.filter("3:\"30.02.2021\" is not a date").size() == 1);
+    EXPECT_TRUE(f.filter("4:").size() == 1);
+    EXPECT_TRUE(f.filter("6:").size() == 1);
+
+    // two columns of one element must agree within their rounding
+    EXPECT_EQ(faultsOf(check.check(4, {"B", "Geological", "Craton", "", "51.2", "512049", ""})), QStringList());
+    EXPECT_EQ(faultsOf(check.check(5, {"C", "Geological", "Craton", "", "51.2", "513000", ""})).size(), 1);
+
+    // a duplicate of the database, of an earlier row, a path that fits twice, a row too short
+    EXPECT_TRUE(faultsOf(check.check(6, {"Old", "Geological", "Craton / Greenstone Belt / Formation", "", "", "", ""}))
+                    .join("")
+                    .contains("already in the database (key 500)"));
+    EXPECT_TRUE(faultsOf(check.check(7, {"a'1 % É", "Geological", "Craton/Greenstone Belt/Formation", "", "", "", ""}))
+                    .join("")
+                    .contains("Row 2 of the file"));
+    EXPECT_TRUE(faultsOf(check.check(8, {"D", "Geological", "Twice", "", "", "", ""})).join("").contains("2 times"));
+    EXPECT_TRUE(faultsOf(check.check(9, {"E", "Geological"})).join("").contains("The row has 2 cells, the header 7."));
+    EXPECT_TRUE(faultsOf(check.check(10, {"F", "Archeological", "", "", "", "", ""})).join("").contains("Artefact"));
+
+    const CheckSummary& sum = check.summary();
+    EXPECT_EQ(sum.good, 2);
+    EXPECT_EQ(sum.faulty, 7);
+    EXPECT_EQ(sum.notDetermined, 1);
+    EXPECT_EQ(sum.unknown.value("Locality").value("Nowhere"), 1);
+    EXPECT_EQ(sum.unknown.value("Type").value("Rock"), 1);
+}
+
+TEST(Check, AnalysesAreMatchedToOneSample)
+{
+    const ImportLookups l = lookups();
+    const QStringList header = {"Sample", "Locality", "Method", "Rb (ppm)", "SiO2"};
+    ImportSettings s = autoSettings(ImportKind::Analyses, header, elements);
+    ASSERT_EQ(settingsProblems(header, s), QStringList());
+    ImportCheck check(l, s, header);
+    const CheckedRow one = check.check(2, {"Old", "Formation", "XRF", "12", "50"});
+    // "Formation" alone names two localities: the path picks the one
+    EXPECT_TRUE(faultsOf(one).join("").contains("2 times"));
+    const CheckedRow path = check.check(3, {"Old", "Craton / Greenstone Belt / Formation", "XRF", "12", "50"});
+    EXPECT_EQ(faultsOf(path), QStringList());
+    EXPECT_EQ(path.sampleId, 500);
+    EXPECT_EQ(path.method, 40);
+    EXPECT_EQ(check.summary().uncovered, QSet<int>({2}));  // XRF does not cover Rb
+    EXPECT_TRUE(faultsOf(check.check(4, {"Two", "Craton / Greenstone Belt / Formation", "", "1", ""})).join("").contains("matches 2 samples"));
+    EXPECT_TRUE(faultsOf(check.check(5, {"None", "Craton / Greenstone Belt / Formation", "", "1", ""})).join("").contains("matches no sample"));
+
+    const QStringList byKey = {"Sample key", "Rb"};
+    ImportSettings k = autoSettings(ImportKind::Analyses, byKey, elements);
+    ImportCheck keys(l, k, byKey);
+    EXPECT_EQ(keys.check(2, {"501", "3"}).sampleId, 501);
+    EXPECT_TRUE(faultsOf(keys.check(3, {"999", "3"})).join("").contains("No sample has the key \"999\""));
+}
+
+TEST(Check, SettingsThatCannotBeCheckedAreNamed)
+{
+    const QStringList twice = {"Name", "SiO2", "SiO2"};
+    const QStringList p = settingsProblems(twice, autoSettings(ImportKind::NewSamples, twice, elements));
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p[0], "The header \"SiO2\" is used twice (columns 2 and 3).");
+    const QStringList noName = {"Locality"};
+    EXPECT_EQ(settingsProblems(noName, autoSettings(ImportKind::NewSamples, noName, elements)),
+              QStringList({"No column gives the sample's name."}));
+}
