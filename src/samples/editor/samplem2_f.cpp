@@ -468,6 +468,7 @@ bool Tsamplem2::adatleker()
 {
     core::Tdm& dm = core::dm();
     try {
+        for (Loaded& l : sections_) l.section->beforeLoad();
         const db::Dataset row = dm.conn().open(sampleRowSql(sampleId_));
         const bool has = !row.isEmpty();
         if (has) setSampleCaption(row.text(0, QStringLiteral("sample_name")));
