@@ -219,8 +219,20 @@ QString partsCondition(const std::vector<RecordPart>& parts)
 {
     QStringList out;
     for (const RecordPart& p : parts) {
+        if (p.column == QLatin1String("sample")) {
+            // the whole sample: its rows, and the persons of its measurements and analyses
+            // (kept by the measurement or analysis they belong to, as they have no sample column)
+            const QString id = db::sqlKey(p.value);
+            out << QStringLiteral(
+                       "(h.sample_id = %1 or (h.table_name = 'meres_nev' and h.owner_id in"
+                       " (select row_key::integer from history where table_name = 'meresek' and sample_id = %1))"
+                       " or (h.table_name = 'alkmet_nev' and h.owner_id in"
+                       " (select row_key::integer from history where table_name = 'alk_met' and sample_id = %1)))")
+                       .arg(id);
+            continue;
+        }
         const QString column = p.column == QLatin1String("owner_id") || p.column == QLatin1String("sample_id") ? p.column
-                                                                                                                  : QStringLiteral("row_key");
+                                                                                                               : QStringLiteral("row_key");
         const QString value = column == QLatin1String("row_key") ? db::quote(p.value) : db::sqlKey(p.value);
         out << QStringLiteral("(h.table_name = %1 and h.%2 = %3)").arg(db::quote(p.table), column, value);
     }

@@ -31,7 +31,8 @@ struct ChangeEntry {
 };
 
 // Where a record's history rows are: the rows of table whose column ("row_key",
-// "owner_id" or "sample_id") is value.
+// "owner_id" or "sample_id") is value; column "sample" is the whole sample value
+// (every section, the persons of its measurements and analyses).
 struct RecordPart {
     QString table;
     QString column;

@@ -19,10 +19,12 @@ void RecordGuard::setRecord(const QString& lockSql, std::vector<RecordPart> part
     parts_ = std::move(parts);
 }
 
-void RecordGuard::loaded(db::Connection& c)
+QString RecordGuard::current(db::Connection& c)
 {
-    snapshot_ = c.open(QStringLiteral("select pg_current_snapshot()::text as snap")).text(0, 0);
+    return c.open(QStringLiteral("select pg_current_snapshot()::text as snap")).text(0, 0);
 }
+
+void RecordGuard::loaded(db::Connection& c) { snapshot_ = current(c); }
 
 void RecordGuard::forget()
 {
@@ -65,7 +67,7 @@ ConcurrentChoice RecordGuard::beginSave(db::Connection& c, bool canSaveAsNew)
         if (!change.deleted && change.changes.empty()) return ConcurrentChoice::Proceed;
         c.exec(QStringLiteral("rollback"));
         // what the user is about to see counts as seen: a later change asks again
-        const QString seen = c.open(QStringLiteral("select pg_current_snapshot()::text as snap")).text(0, 0);
+        const QString seen = current(c);
         change.canSaveAsNew = change.deleted && canSaveAsNew;
         const ConcurrentChoice choice = dm().askConcurrent(change);
         if (choice != ConcurrentChoice::Proceed) return choice;

@@ -47,7 +47,11 @@ public:
     bool hasRecord() const { return !lockSql_.isEmpty(); }
     // the version the window shows from now on
     void loaded(db::Connection& c);
+    // the version the window read at some earlier time (a list's load)
+    void setSnapshot(const QString& snapshot) { snapshot_ = snapshot; }
     void forget();
+    // the server's snapshot now: a version for setSnapshot
+    static QString current(db::Connection& c);
     const QString& snapshot() const { return snapshot_; }
 
     // See above. Proceed leaves the transaction open; every other answer leaves none.

@@ -2,6 +2,7 @@
 
 #include "core/datam.h"
 #include "core/forms.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/look/style.h"
@@ -161,8 +162,18 @@ Tsamplem2::Tsamplem2(QWidget* parent) : QDialog(parent)
         into->addWidget(e);
         return e;
     };
+    history_ = new core::GradBtn(QStringLiteral("History"), this);
+    history_->setObjectName(QStringLiteral("history"));
+    history_->setAutoDefault(false);
+    history_->setMinimumWidth(80);
+    connect(history_, &QPushButton::clicked, this, [this] {
+        // the whole sample: identification and every section
+        if (!isNewSample())
+            core::HistoryWindow::show(QStringLiteral("sample ") + sampleId_, {{{}, QStringLiteral("sample"), sampleId_}}, this);
+    });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(close_);
+    bottom->addWidget(history_);
     bottom->addStretch(1);
     createdBy_ = readOnly(QStringLiteral("Create a record:"), 200, bottom);
     bottom->addSpacing(12);

@@ -134,6 +134,7 @@ public:
     void becomeExisting(const QString& newId);
 
     core::GradBtn* closeButton() const { return close_; }
+    core::GradBtn* historyButton() const { return history_; }
 
 signals:
     void sampleIdChanged(const QString& id);
@@ -169,6 +170,7 @@ private:
     QLineEdit* createdBy_;
     QLineEdit* createdDate_;
     core::GradBtn* close_;
+    core::GradBtn* history_;
     QMenu* popup_;
     QAction* newMeasure_;
     QAction* editMeasure_;
