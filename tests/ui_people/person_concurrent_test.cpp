@@ -7,8 +7,8 @@
 
 #include <QLineEdit>
 
-using reference::Tszemelym;
 using core::ConcurrentChoice;
+using reference::Tszemelym;
 
 namespace peopletest {
 namespace {
@@ -35,9 +35,9 @@ TEST_F(PersonConcurrent, EachAnswerToAChangeByAnotherUser)
     auto other = connectAs("editor");
     struct Case {
         ConcurrentChoice choice;
-        bool stays;             // the window is still open after "Ok"
-        QString middleShown;    // then shows this middle name
-        QString stored;         // firstname|middle stored
+        bool stays;           // the window is still open after "Ok"
+        QString middleShown;  // then shows this middle name
+        QString stored;       // firstname|middle stored
     };
     const std::vector<Case> cases = {
         {ConcurrentChoice::Proceed, false, {}, "Seán|Q."},
