@@ -53,9 +53,9 @@ $$;
 
 -- The one trigger function of every table. Arguments (history_attach fills them):
 -- key columns, sample column, owner column, generated columns, hashed columns; each
--- a comma list, '' for none. Inserts and deletes are recorded a statement at a
--- time from the transition tables (a sample's delete removes hundreds of rows),
--- updates a row at a time. It runs as its owner: the program's account may read
+-- a comma list, '' for none. A row trigger: a sample's delete cascades through
+-- dozens of statements that mostly find no row, and only rows cost anything here.
+-- It runs as its owner: the program's account may read
 -- history but has no right to write it.
 create or replace function history_log() returns trigger
 language plpgsql security definer set search_path = public, pg_temp as $$
@@ -71,25 +71,25 @@ declare
   d_old jsonb;
   d_new jsonb;
 begin
-  if tg_op = 'INSERT' then
-    insert into history (table_name, row_key, sample_id, owner_id, action, user_id, new_values)
-    select tg_table_name, history_key(j, keys), (j ->> scol)::integer, (j ->> ocol)::integer, 'I', uid, j
-    from (select history_row(to_jsonb(r), skipped, hashed) as j from new_rows r) s;
-  elsif tg_op = 'DELETE' then
-    insert into history (table_name, row_key, sample_id, owner_id, action, user_id, old_values)
-    select tg_table_name, history_key(j, keys), (j ->> scol)::integer, (j ->> ocol)::integer, 'D', uid, j
-    from (select history_row(to_jsonb(r), skipped, hashed) as j from old_rows r) s;
-  else
+  if tg_op <> 'INSERT' then
     o := history_row(to_jsonb(old), skipped, hashed);
+  end if;
+  if tg_op <> 'DELETE' then
     n := history_row(to_jsonb(new), skipped, hashed);
+  end if;
+  if tg_op = 'UPDATE' then
     select jsonb_object_agg(e.key, e.value) into d_old from jsonb_each(o) e where n -> e.key is distinct from e.value;
     if d_old is null then
       return null;
     end if;
     select jsonb_object_agg(e.key, e.value) into d_new from jsonb_each(n) e where o -> e.key is distinct from e.value;
-    insert into history (table_name, row_key, sample_id, owner_id, action, user_id, old_values, new_values)
-    values (tg_table_name, history_key(n, keys), (n ->> scol)::integer, (n ->> ocol)::integer, 'U', uid, d_old, d_new);
+  else
+    d_old := o;
+    d_new := n;
   end if;
+  insert into history (table_name, row_key, sample_id, owner_id, action, user_id, old_values, new_values)
+  values (tg_table_name, history_key(coalesce(n, o), keys), (coalesce(n, o) ->> scol)::integer,
+          (coalesce(n, o) ->> ocol)::integer, left(tg_op, 1), uid, d_old, d_new);
   return null;
 end
 $$;
@@ -117,12 +117,12 @@ begin
   execute format('drop trigger if exists history_ins on %s', p_table);
   execute format('drop trigger if exists history_upd on %s', p_table);
   execute format('drop trigger if exists history_del on %s', p_table);
-  execute format('create trigger history_ins after insert on %s referencing new table as new_rows '
-                 'for each statement execute function history_log(%s)', p_table, args);
+  execute format('create trigger history_ins after insert on %s for each row execute function history_log(%s)',
+                 p_table, args);
   execute format('create trigger history_upd after update on %s for each row '
                  'when (old.* is distinct from new.*) execute function history_log(%s)', p_table, args);
-  execute format('create trigger history_del after delete on %s referencing old table as old_rows '
-                 'for each statement execute function history_log(%s)', p_table, args);
+  execute format('create trigger history_del after delete on %s for each row execute function history_log(%s)',
+                 p_table, args);
 end
 $$;
 
