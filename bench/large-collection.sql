@@ -3,7 +3,8 @@
 --   psql -v samples=100000 -f bench/large-collection.sql DBNAME
 -- Per sample about 25 rows: 3 measurements with their persons and 6 mineral rows, a
 -- chemical analysis with 11 values, isotopes, literature links, and on a share of the
--- samples physical, ESR, FA/QTA, conservation and description rows.
+-- samples physical, ESR, FA/QTA, cathodoluminescence minerals, conservation and
+-- description rows.
 \set ON_ERROR_STOP 1
 \if :{?samples}
 \else
@@ -109,6 +110,9 @@ from generate_series(1, :samples) g, generate_series(1, 2) j;
 insert into samp_xrd (sample_id, jarulek_kod, ertek, pertek, meres_id)
 select :s0 + g, 1 + (g + j * 41) % 130, (array['+++','++','+','+-'])[j], round((70.0 / j)::numeric, 1), :m0 + 3 * (g - 1) + 3
 from generate_series(1, :samples) g, generate_series(1, 2) j;
+insert into samp_cl (sample_id, jarulek_kod, ertek, pertek, meres_id)
+select :s0 + g, 1 + (g + j * 53) % 130, (array['+++','++','+','+-'])[j], null, null
+from generate_series(1, :samples, 10) g, generate_series(1, 2) j;
 
 -- a chemical analysis (the major oxides) for every sample
 insert into alk_met (alkmet_id, sample_id, met_id, labor_kod, external_id, date)
@@ -156,6 +160,6 @@ commit;
 analyze;
 select (select count(*) from samplet) as samples,
        (select sum(n) from (select count(*) n from meresek union all select count(*) from met_elem union all select count(*) from samp_miner
-        union all select count(*) from samp_miner_mac union all select count(*) from samp_xrd union all select count(*) from meres_nev
+        union all select count(*) from samp_miner_mac union all select count(*) from samp_xrd union all select count(*) from samp_cl union all select count(*) from meres_nev
         union all select count(*) from mint_lit union all select count(*) from samp_isotop union all select count(*) from alk_met
         union all select count(*) from alkmet_nev union all select count(*) from samplet) x) as rows_in_main_tables;

@@ -62,8 +62,8 @@ int main(int argc, char** argv)
                 // " Basic", " Color and Fabric", " Macroscopical Investigation"
                 for (int g : {0, 6, 7}) p->groups()[g]->setOpen(true);
                 p->text(QStringLiteral("name"))->setText(QStringLiteral("marble"));
-                p->choice(QStringLiteral("type"))->setCurrentText(QStringLiteral("1 - Geological"));
-                p->text(QStringLiteral("color"))->setText(QStringLiteral("grey"));
+                p->choice(QStringLiteral("type"))->setCurrentText(QStringLiteral("2 - Archeological"));
+                p->text(QStringLiteral("color"))->setText(QStringLiteral("red"));
                 p->range(QStringLiteral("mgs"))->setValues(QStringLiteral(">"), QStringLiteral("2.5"), QStringLiteral("and"), QStringLiteral("<"), QStringLiteral("6"));
                 p->idField(QStringLiteral("mac.mineral"))->nameBox()->setText(QStringLiteral("Albite"));
                 p->range(QStringLiteral("mac.value"))->setValues(QStringLiteral(">"), QStringLiteral("+"));

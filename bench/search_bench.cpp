@@ -14,6 +14,7 @@
 #include "controls/dbgrid.h"
 #include "core/datam.h"
 #include "samples/list/samplet2_form.h"
+#include "samples/list/samplet2_sql.h"
 #include "samples/search/search_lines.h"
 #include "samples/search/search_sql.h"
 
@@ -56,8 +57,8 @@ std::vector<Case> cases(const QString& oxide)
     return {
         {"Basic: sample name", set({{"name", "-00123"}})},
         {"Basic: date of sampling", set({{"date.c1", "="}, {"date.d1", "2000.01.01"}})},
-        {"Artefact: name", set({{"art", "stone 1001"}})},
-        {"Locality: name", set({{"loc", "Creek 1000"}})},
+        {"Artefact: name", set({{"art", "stone 1003"}})},
+        {"Locality: name", set({{"loc", "Creek 1005"}})},
         {"Locality: children too", set({{"loc", "Hill 150"}, {"children", "1"}})},
         {"Storage place: person", set({{"tnev", "Kovács 600"}})},
         {"Sampled by: person", set({{"sznev", "Balogh 599"}})},
@@ -66,7 +67,7 @@ std::vector<Case> cases(const QString& oxide)
         {"Macroscopical: mineral > ++", [](Criteria& c) { add(c, Group::Macro, mineralValueLine(Group::Macro, "Albite", range(">", "++"))); }},
         {"Microscopical: PValue", [](Criteria& c) { add(c, Group::Micro, mineralPvalueLine(Group::Micro, "Actinolite", range(">", "79"))); }},
         {"Cathodoluminescence: contains",
-         [](Criteria& c) { c.group(Group::Cl).push_back(mineralContainLine(Group::Cl, "Albite")); }},
+         [](Criteria& c) { c.group(Group::Cl).push_back(mineralContainLine(Group::Cl, "Almandine")); }},
         {"Isotopes: Sr", [](Criteria& c) { add(c, Group::Isotope, isotopeLine("^87^Sr/^86^Sr", range(">", "0.7135"))); }},
         {"Chemistry: element or-range",
          [oxide](Criteria& c) {
@@ -79,7 +80,7 @@ std::vector<Case> cases(const QString& oxide)
         {"Chemistry: ext. id, date, analyst",
          [](Criteria& c) {
              Chemistry ch;
-             ch.extId = "X1234";
+             ch.extId = "X1290";
              ch.dateC1 = ">=";
              ch.date1 = "2018.01.01";
              ch.name = "Balogh";
@@ -96,13 +97,13 @@ std::vector<Case> cases(const QString& oxide)
         {"Combined: type, artefact institute", set({{"type", "2 - Archeological"}, {"art.lab", "Laboratory 74"}})},
         {"Combined: colour, mineral, name",
          [](Criteria& c) {
-             c.fields.insert("color", "grey");
+             c.fields.insert("color", "red");
              c.fields.insert("name", "marble");
              c.group(Group::Macro).push_back(mineralContainLine(Group::Macro, "Albite"));
          }},
         {"Combined: country, date or-range",
          set({{"orszag", "Hungary"}, {"date.c1", "<"}, {"date.d1", "1990.03.01"}, {"date.ao", "or"}, {"date.c2", ">"}, {"date.d2", "2022.10.01"}})},
-        {"Short pattern (2 characters)", set({{"desc", "xz"}}), true},
+        {"Short pattern (2 characters)", set({{"desc", "77"}}), true},
     };
 }
 
@@ -152,10 +153,12 @@ int main(int argc, char** argv)
             times.push_back(t.nsecsElapsed() / 1e9);
         }
         const int rows = list.list().rowCount();
-        // the plan, with the locality-tree step done first in the same transaction
+        // the plan, as the list runs the search: in one transaction, under the
+        // search's planner settings, the locality-tree step first
         QStringList scans;
         bool seq = false;
         conn.exec("begin;");
+        conn.exec(samples::searchPlannerSettings);
         if (!b.prelude.sql.isEmpty()) conn.exec(b.prelude.sql, b.prelude.params);
         const db::Dataset plan = conn.open("explain " + searchSql(b, list.list_order));
         conn.exec("commit;");

@@ -62,7 +62,19 @@ QString updateCheck(const QString& userName)
     return QStringLiteral("select verzioszam from program where ") + audience(userName) + QStringLiteral(" order by datum desc");
 }
 
+const QString caseMapping = QStringLiteral(
+    "select upper(:par) as upper_text, current_setting('lc_ctype') as ctype, current_database() as database_name");
+
 }  // namespace loginsql
+
+QString textCaseProblem(db::Connection& conn)
+{
+    // letters of the users' language whose case only a UTF-8 locale knows
+    const QString sample = QStringLiteral("\u00e1\u00e9\u00ed\u00f3\u00f6\u0151\u00fa\u00fc\u0171");
+    const db::Dataset d = conn.open(loginsql::caseMapping, {{QStringLiteral("par"), sample}});
+    if (d.isEmpty() || d.text(0, QStringLiteral("upper_text")) == sample.toUpper()) return {};
+    return msg::ctypeNotUtf8.arg(d.text(0, QStringLiteral("database_name")), d.text(0, QStringLiteral("ctype")));
+}
 
 namespace {
 
@@ -149,7 +161,17 @@ Tlogin::Tlogin(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOn
 bool Tlogin::checkConnection()
 {
     Tdm& d = dm();
-    if (d.connect_result == QLatin1String("Ok")) return true;
+    if (d.connect_result == QLatin1String("Ok")) {
+        if (caseChecked_) return true;
+        caseChecked_ = true;
+        try {
+            const QString problem = textCaseProblem(d.conn());
+            if (!problem.isEmpty()) d.uzenet(problem);
+        } catch (const db::DbError& e) {
+            d.showError(e);
+        }
+        return true;
+    }
     d.uzenet(d.connect_result);
     close();
     return false;

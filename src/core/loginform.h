@@ -13,6 +13,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class Connection;
+}
+
 namespace core {
 
 // The statements of the login. The user name is always a complete quoted literal,
@@ -34,7 +38,15 @@ QString audience(const QString& userName);
 // the versions published for the user; which of them is newer than the running one
 // is decided here with core::compareVersions, not by the server's text order
 QString updateCheck(const QString& userName);
+// the server upper-cases a few accented letters and says its LC_CTYPE
+extern const QString caseMapping;
 }  // namespace loginsql
+
+// Empty when the server upper-cases accented letters as the program does; else
+// the notice that says the database's LC_CTYPE is no UTF-8 locale. Text searches
+// compare the typed text, upper-cased here, with upper() of the column there: a
+// database that upper-cases only ASCII letters would find nothing for "á".
+QString textCaseProblem(db::Connection& conn);
 
 class Tlogin : public QWidget {
     Q_OBJECT
@@ -47,7 +59,9 @@ public:
     QPushButton* closeButton() const { return close_; }
 
     // the check made on every showing: false (after the notice, the window
-    // closed) when the start-up connection failed
+    // closed) when the start-up connection failed; a database that cannot
+    // upper-case accented letters is reported (textCaseProblem) once, and the
+    // user may still log in
     bool checkConnection();
 
     // "Login": true when the user got in and the main window is on show
@@ -70,7 +84,8 @@ private:
     QLineEdit* password_;
     QPushButton* login_;
     QPushButton* close_;
-    bool ending_ = false;  // the program's end has been announced since the last showing
+    bool caseChecked_ = false;  // the server's upper-casing was looked at
+    bool ending_ = false;       // the program's end has been announced since the last showing
 };
 
 }  // namespace core

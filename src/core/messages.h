@@ -7,6 +7,11 @@
 
 namespace msg {
 
+// %1 the database, %2 its LC_CTYPE
+inline const QString ctypeNotUtf8 = QStringLiteral(
+    "The database \"%1\" classifies characters by LC_CTYPE \"%2\", which is not a UTF-8 locale: the server does not "
+    "upper-case accented letters, so searches for texts that contain them find nothing.\rAsk the administrator to "
+    "create the database with a UTF-8 locale (for example hu_HU.UTF-8).");
 inline const QString connectionBroken = QStringLiteral("The connection to database has been broken!");
 inline const QString localityMissingProp = QStringLiteral("Property 'Locality' is missing!");
 inline const QString countryMissingProp = QStringLiteral("Property 'Country' is missing!");

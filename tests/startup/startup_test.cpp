@@ -7,6 +7,7 @@
 #include "core/loginform.h"
 #include "core/messages.h"
 #include "core/uzenetmod.h"
+#include "support/scripted.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,13 @@ namespace {
 struct Seen {
     QString caption, text, button;
     bool loginVisible = false;
+    bool loginOpenAfter = false;  // a moment after the message was confirmed
 };
 
 // Runs the message loop with a login window in the given folder, confirms the
-// first message window that appears and reports what it showed.
-Seen startIn(const QString& folder)
+// first message window that appears and reports what it showed. With
+// closeLogin, a login window still open a moment later is closed by the test.
+Seen startIn(const QString& folder, bool closeLogin = false)
 {
     const QString before = QDir::currentPath();
     QDir::setCurrent(folder);
@@ -45,6 +48,11 @@ Seen startIn(const QString& folder)
                 seen.loginVisible = login->isVisible();
                 tuzi->leftButton()->click();
                 poll.stop();
+                if (closeLogin)
+                    QTimer::singleShot(300, login, [&seen, login] {
+                        seen.loginOpenAfter = login->isVisible();
+                        login->close();
+                    });
                 return;
             }
         }
@@ -235,4 +243,40 @@ TEST(StartUp, ARestartThatCannotStartTheNewProgramIsReportedBeforeTheProgramEnds
     ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
     EXPECT_EQ(texts[0], missingWarning(cwd.path()));
     EXPECT_TRUE(texts[1].contains(missing)) << texts[1].toStdString();
+}
+
+TEST(StartUp, ADatabaseThatCannotUpperCaseAccentedLettersIsReportedAndTheLoginWaits)
+{
+    testing_support::TestDatabase database;
+    const std::unique_ptr<db::Connection> admin = database.connectAdmin();
+    // the same server, a database whose characters are classified by the C locale
+    const QString name = database.name() + QStringLiteral("_c");
+    admin->exec(QStringLiteral("create database ") + name +
+                QStringLiteral(" template template0 encoding 'UTF8' locale_provider libc lc_collate 'C' lc_ctype 'C'"));
+    const db::ConnectSettings s = database.program();
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeIni(dir.path(), QStringLiteral("[DataBase]\r\nhost=%1\r\ndatabasename=%2\r\nport=%3\r\n").arg(s.host, name).arg(s.port).toUtf8()));
+    {
+        core::Tdm dm;
+        const Seen seen = startIn(dir.path(), true);
+        EXPECT_EQ(dm.connect_result, QStringLiteral("Ok"));
+        EXPECT_EQ(seen.text, QString(msg::ctypeNotUtf8.arg(name, QStringLiteral("C"))).replace('\r', '\n'));
+        EXPECT_TRUE(seen.loginOpenAfter) << "the user may still log in";
+        EXPECT_EQ(core::textCaseProblem(dm.conn()), msg::ctypeNotUtf8.arg(name, QStringLiteral("C")));
+        // the login window shown again (after a logout) does not say it again
+        {
+            testing_support::ScriptedUser user;
+            core::Tlogin login;
+            EXPECT_TRUE(login.checkConnection());
+            EXPECT_TRUE(login.checkConnection());
+            EXPECT_EQ(user.prompter.notices(), QStringList({msg::ctypeNotUtf8.arg(name, QStringLiteral("C"))}));
+        }
+        dm.conn().close();
+    }
+    admin->exec(QStringLiteral("drop database ") + name);
+
+    // the test databases classify by a UTF-8 locale: nothing to report
+    core::Tdm dm;
+    ASSERT_EQ(dm.conn().connect(database.program()), QStringLiteral("Ok"));
+    EXPECT_EQ(core::textCaseProblem(dm.conn()), QString());
 }

@@ -6,12 +6,15 @@
 #include "controls/idfield.h"
 #include "core/messages.h"
 #include "db/sqltext.h"
+#include "samples/list/samplet2_sql.h"
 #include "samples/search/search_panel.h"
+#include "samples/search/search_widgets.h"
 
 #include <libpq-fe.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <algorithm>
@@ -331,4 +334,66 @@ TEST_F(Search, RewrittenNameCriteriaFindWhatTheOriginalFormsFind)
     }
     // the fixture does tell the patterns apart
     EXPECT_EQ(ids(from + " where upper(addszemelynev(samp.tnev_kod)) like '%KISS%'").size(), 3);
+}
+
+TEST_F(Search, ASearchIsPlannedUnderItsOwnSettingsAndOnlyItIs)
+{
+    addSample("granite one");
+    addSample("basalt");
+    inList([&] {
+        QStringList sent;
+        dm->conn().setTrace([&sent](const QString& sql) { sent << sql; });
+        panel()->text("name")->setText("granite");
+        EXPECT_EQ(filter(), QStringList({"granite one"}));
+        press(list, "Refresh");
+        EXPECT_EQ(names(), QStringList({"granite one"}));
+        // Filter Start and Refresh alike: begin, the settings, the statement, commit
+        std::vector<int> begins;
+        for (int i = 0; i < sent.size(); ++i)
+            if (sent[i] == "begin;") begins.push_back(i);
+        ASSERT_EQ(begins.size(), 2u) << sent.join('\n').toStdString();
+        for (int begin : begins) {
+            EXPECT_EQ(sent.value(begin + 1), samples::searchPlannerSettings);
+            EXPECT_TRUE(sent.value(begin + 2).contains("like '%GRANITE%'")) << sent.value(begin + 2).toStdString();
+            EXPECT_EQ(sent.value(begin + 3), "commit;");
+        }
+        dm->conn().setTrace({});
+        // "set local" ends with the search's transaction: every other statement
+        // of the session is planned as before
+        EXPECT_EQ(dm->conn().open("show random_page_cost").text(0, 0), scalar("show random_page_cost"));
+        EXPECT_EQ(dm->conn().open("show join_collapse_limit").text(0, 0), "8");
+        EXPECT_EQ(PQtransactionStatus(dm->conn().handle()), PQTRANS_IDLE);
+
+        // the whole list again: no search, no transaction of its own
+        sent.clear();
+        dm->conn().setTrace([&sent](const QString& sql) { sent << sql; });
+        list->adatleker();
+        press(list, "Refresh");
+        dm->conn().setTrace({});
+        EXPECT_FALSE(sent.contains(samples::searchPlannerSettings)) << sent.join('\n').toStdString();
+    });
+}
+
+TEST_F(Search, AFoldingGroupsCaptionStandsAtTheLeftOfItsHeader)
+{
+    inList([&] {
+        list->toggleFilter();
+        settle();
+        const auto groups = list->searchPanel()->widget()->findChildren<samples::search::FoldGroup*>();
+        ASSERT_EQ(groups.size(), 16);
+        for (samples::search::FoldGroup* g : groups) {
+            QPushButton* h = g->header();
+            ASSERT_GT(h->width(), 150) << h->text().toStdString();
+            const QImage face = h->grab().toImage();
+            // the first column with a dark (text) pixel
+            int first = -1;
+            for (int x = 0; x < face.width() && first < 0; ++x)
+                for (int y = 2; y < face.height() - 2 && first < 0; ++y)
+                    if (qGray(face.pixel(x, y)) < 90) first = x;
+            const int textWidth = h->fontMetrics().horizontalAdvance(h->text());
+            EXPECT_GE(first, 0) << h->text().toStdString();
+            EXPECT_LT(first, 16 * face.devicePixelRatio()) << h->text().toStdString() << ": the caption starts at " << first;
+            EXPECT_LT(first + textWidth, face.width() / 2 + textWidth / 2) << "not centred";
+        }
+    });
 }

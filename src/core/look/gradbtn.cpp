@@ -90,7 +90,7 @@ void GradBtn::paintEvent(QPaintEvent*)
     p.setPen(isEnabled() ? QColor(40, 24, 8) : QColor(140, 140, 140));
     p.setFont(font());
     if (down) textRect.translate(1, 1);
-    p.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    p.drawText(textRect, int(textAlignment_ | Qt::AlignVCenter | Qt::TextShowMnemonic), text());
 }
 
 GradLabel::GradLabel(const QString& text, QWidget* parent) : QLabel(text, parent)

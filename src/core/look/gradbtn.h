@@ -16,6 +16,12 @@ public:
 
     // a flat variant (no frame until hovered), for small picture buttons
     void setFlat(bool flat);
+    // where the caption stands across the face (centred unless told)
+    void setTextAlignment(Qt::Alignment horizontal)
+    {
+        textAlignment_ = horizontal;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -24,6 +30,7 @@ protected:
 
 private:
     bool hover_ = false;
+    Qt::Alignment textAlignment_ = Qt::AlignHCenter;
 };
 
 // A title band: text on a gradient, as over panels and grids.

@@ -273,6 +273,7 @@ void Tsamplet2::openList(const QString& sql)
 
 void Tsamplet2::openSearch(const QString& sql, const QString& preludeSql, const db::Params& preludeParams)
 {
+    searched_ = true;
     preludeSql_ = preludeSql;
     preludeParams_ = preludeParams;
     runList(sql);
@@ -280,14 +281,15 @@ void Tsamplet2::openSearch(const QString& sql, const QString& preludeSql, const 
 
 void Tsamplet2::runList(const QString& sql)
 {
-    if (preludeSql_.isEmpty()) {
+    if (!searched_) {
         openList(sql);
         return;
     }
     cmd_.setConnection(&core::dm().conn());
     try {
         cmd_.exec(QStringLiteral("begin;"));
-        cmd_.exec(preludeSql_, preludeParams_);
+        cmd_.exec(searchPlannerSettings);
+        if (!preludeSql_.isEmpty()) cmd_.exec(preludeSql_, preludeParams_);
         openList(sql);
         cmd_.exec(QStringLiteral("commit;"));
     } catch (const db::DbError&) {
@@ -302,6 +304,7 @@ void Tsamplet2::runList(const QString& sql)
 
 void Tsamplet2::adatleker()
 {
+    searched_ = false;
     preludeSql_.clear();
     preludeParams_.clear();
     openList(sampleListSql(list_order));

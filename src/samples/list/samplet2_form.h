@@ -88,6 +88,7 @@ private:
     controls::DBGrid* grid_;
     db::Query list_;
     db::Query cmd_;
+    bool searched_ = false;  // the list shows a search: a re-read runs it as one again
     QString preludeSql_;
     db::Params preludeParams_;
     QLineEdit* count_;

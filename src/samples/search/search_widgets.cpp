@@ -5,6 +5,7 @@
 #include "core/look/gradbtn.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -15,9 +16,14 @@ namespace samples::search {
 
 FoldGroup::FoldGroup(const QString& header, QWidget* parent) : QWidget(parent)
 {
-    header_ = new core::GradBtn(header, this);
+    auto* button = new core::GradBtn(header, this);
+    header_ = button;
     header_->setAutoDefault(false);
-    header_->setStyleSheet(QStringLiteral("text-align: left; font-weight: bold; padding-left: 2px"));
+    // a folding group's caption stands at the left, in bold, as over a panel
+    button->setTextAlignment(Qt::AlignLeft);
+    QFont bold = header_->font();
+    bold.setBold(true);
+    header_->setFont(bold);
     header_->setAccessibleName(header.trimmed());
     body_ = new QWidget(this);
     grid_ = new QGridLayout(body_);
