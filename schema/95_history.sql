@@ -189,4 +189,7 @@ select history_attach('uzenofal');
 revoke all on history from public;
 revoke all on history from saxora_prog;
 grant select on history to saxora_prog;
+-- read only (the program's backup dumps it); only the owner's triggers draw keys from it
+revoke all on sequence history_hist_id_seq from saxora_prog;
+grant select on sequence history_hist_id_seq to saxora_prog;
 revoke execute on function history_attach(regclass, text, text, text) from public;
