@@ -243,6 +243,12 @@ QString Tdm::labornev(const QString& id) { return lookup(QStringLiteral("select 
 QString Tdm::meres_modnev(const QString& id) { return lookup(QStringLiteral("select met_nev from meres_modszer where met_id="), id, QStringLiteral("met_nev")); }
 QString Tdm::fabtypenev(const QString& id) { return lookup(QStringLiteral("select fabtype_name from fabtypet where fabtype_id="), id, QStringLiteral("fabtype_name")); }
 QString Tdm::varosnev(int id) { return lookup(QStringLiteral("select varos_nev from varost where varos_kod="), QString::number(id), QStringLiteral("varos_nev")); }
+void Tdm::setProgramUser(int userId)
+{
+    conn_.setSessionSetup(QStringLiteral("select set_config('saxora.user_id', :u, false)"),
+                          {{QStringLiteral("u"), QString::number(userId)}});
+}
+
 QString Tdm::usernev(const QString& id) { return lookup(QStringLiteral("select teljnev,user_name from users where user_id="), id, QStringLiteral("user_name")); }
 
 QString Tdm::artnev(const QString& id)

@@ -55,6 +55,9 @@ public:
     QString current_user_name;
     QString rights;
     int login_id = 0;
+    // Names the program's user to the server for the change history (all users
+    // share one database account): a session setting, made again after a reconnect.
+    void setProgramUser(int userId);
     bool update_available = false;
     bool restart_requested = false;
     QString connect_result;
@@ -73,6 +76,8 @@ public:
     static Answer presetFor(const QString& question);
     // save, discard or keep editing the changes of a window that is closing
     UnsavedChoice askUnsaved(const QString& text);
+    // another user changed or deleted the record being saved (core/history/recordguard.h)
+    ConcurrentChoice askConcurrent(const ConcurrentChange& change) { return prompter().concurrent(change); }
     void setPrompter(Prompter* p);  // nullptr: the message window
     Prompter& prompter();
 

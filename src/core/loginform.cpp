@@ -239,6 +239,7 @@ bool Tlogin::belep()
 
     d.current_user_name = user.text(0, QStringLiteral("user_name"));
     d.current_user_id = user.row(0).toInt(QStringLiteral("user_id"));
+    d.setProgramUser(d.current_user_id);
     try {
         d.conn().exec(loginsql::auditAccepted,
                       {{QStringLiteral("par2"), d.current_user_id}, {QStringLiteral("par"), d.login_id}});

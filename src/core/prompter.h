@@ -3,6 +3,8 @@
 // message window; tests install a scripted prompter that records the texts and
 // gives prepared answers.
 
+#include "core/history/recordguard.h"
+
 #include <QString>
 
 namespace core {
@@ -39,6 +41,14 @@ public:
     {
         (void)text;
         return UnsavedChoice::Discard;
+    }
+    // another user changed or deleted the record being saved: overwrite, reload,
+    // keep editing or save as new (recordguard.h); a prompter that cannot ask keeps
+    // editing, which loses nothing
+    virtual ConcurrentChoice concurrent(const ConcurrentChange& change)
+    {
+        (void)change;
+        return ConcurrentChoice::KeepEditing;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/uzenetmod.h"
 
 #include "core/forms.h"
+#include "core/history/concurrentdlg.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -120,5 +121,6 @@ void TuziPrompter::information(const QString& text) { window()->showInformation(
 bool TuziPrompter::question(const QString& text) { return window()->askQuestion(text); }
 bool TuziPrompter::ask(const QString& text, Answer preset) { return window()->askQuestion(text, preset); }
 UnsavedChoice TuziPrompter::unsaved(const QString& text) { return window()->askUnsaved(text); }
+ConcurrentChoice TuziPrompter::concurrent(const ConcurrentChange& change) { return ConcurrentDialog::ask(change); }
 
 }  // namespace core

@@ -58,6 +58,7 @@ public:
     bool question(const QString& text) override;
     bool ask(const QString& text, Answer preset) override;
     UnsavedChoice unsaved(const QString& text) override;
+    ConcurrentChoice concurrent(const ConcurrentChange& change) override;
     Tuzi* window();
 
 private:

@@ -163,6 +163,7 @@ struct Connection::Outgoing {
     QString text;
     std::vector<QByteArray> binary;
     bool binaryResult = false;
+    bool quiet = false;  // the session's own setup: neither counted nor traced
 };
 
 struct Connection::Results {
@@ -200,6 +201,7 @@ bool Connection::openSession()
     PQsetNoticeProcessor(conn_, &Connection::onNotice, this);
     // sending never blocks: what does not fit into the socket at once is sent by the wait
     PQsetnonblocking(conn_, 1);
+    setupDue_ = !sessionSetup_.isEmpty();
     return true;
 }
 
@@ -250,7 +252,32 @@ void Connection::ensureOpen()
         if (PQstatus(conn_) != CONNECTION_OK) throw lostError(trimmedMessage(PQerrorMessage(conn_)), QStringLiteral("08001"));
         PQsetNoticeProcessor(conn_, &Connection::onNotice, this);
         PQsetnonblocking(conn_, 1);
+        setupDue_ = !sessionSetup_.isEmpty();
     }
+}
+
+void Connection::setSessionSetup(const QString& sql, const Params& params)
+{
+    Outgoing out;
+    out.text = bindParams(sql, params, out.binary);
+    sessionSetup_ = out.text;
+    setupDue_ = !sessionSetup_.isEmpty();
+}
+
+void Connection::runSessionSetup()
+{
+    // outside any transaction only: a rollback would undo a session setting made in it
+    if (!setupDue_ || PQtransactionStatus(conn_) != PQTRANS_IDLE) return;
+    Outgoing out;
+    out.text = sessionSetup_;
+    out.quiet = true;
+    busy_ = true;
+    struct Clear {
+        bool& b;
+        ~Clear() { b = false; }
+    } clear{busy_};
+    exchange(out, false, false);
+    setupDue_ = false;
 }
 
 void Connection::refuseInAbortedTransaction(const QString& text)
@@ -434,8 +461,10 @@ bool Connection::send(const Outgoing& out)
 
 Dataset Connection::exchange(const Outgoing& out, bool wantRows, bool callerTransaction)
 {
-    ++sent_;
-    if (trace_) trace_(out.text);
+    if (!out.quiet) {
+        ++sent_;
+        if (trace_) trace_(out.text);
+    }
     if (!send(out)) {
         const bool lost = PQstatus(conn_) != CONNECTION_OK;
         throw DbError(trimmedMessage(PQerrorMessage(conn_)), lost ? QStringLiteral("08006") : QString(), {}, {}, lost);
@@ -490,6 +519,7 @@ Dataset Connection::run(const QString& sql, const Params& params, bool wantRows,
     noteLostTransaction();
     if (aborted_) refuseInAbortedTransaction(out.text);
     ensureOpen();
+    runSessionSetup();
     busy_ = true;
     struct Clear {
         bool& b;

@@ -81,6 +81,10 @@ public:
     // cells read as usual; a column of another type throws DbError (cast it to text).
     Dataset openBinary(const QString& sql, const Params& params = {});
 
+    // A text the session runs before its next statement, and again after every
+    // reconnect (the program's user as a session setting, say); "" for none.
+    void setSessionSetup(const QString& sql, const Params& params = {});
+
     // Every text sent, after parameter binding (for tests and benchmarks); bytes
     // parameters appear as their placeholders $1, $2, ...
     void setTrace(std::function<void(const QString&)> trace) { trace_ = std::move(trace); }
@@ -117,6 +121,7 @@ private:
     void countWrites(const char* commandTag);
     void settleWrites(bool failed);
     void ensureOpen();
+    void runSessionSetup();
     bool openSession();
     void waitUntil(const std::function<bool()>& ready);
     void checkSilentLink(qint64 silentMs);
@@ -135,6 +140,8 @@ private:
     long long pendingText_ = 0;   // writes of the text being read, not yet placed
     QString abortReason_;
     QString lastNotice_;
+    QString sessionSetup_;
+    bool setupDue_ = false;  // the setup has not run on this session yet
 };
 
 }  // namespace db

@@ -23,6 +23,19 @@ core::UnsavedChoice ScriptedPrompter::unsaved(const QString& text)
     return c;
 }
 
+core::ConcurrentChoice ScriptedPrompter::concurrent(const core::ConcurrentChange& change)
+{
+    shown_.push_back({false, change.text(), Prompt::Kind::Concurrent});
+    conflicts_.push_back(change);
+    if (conflictChoices_.empty()) {
+        ADD_FAILURE() << "unexpected question about a concurrent change: " << change.text().toStdString();
+        return core::ConcurrentChoice::KeepEditing;
+    }
+    const core::ConcurrentChoice c = conflictChoices_.front();
+    conflictChoices_.pop_front();
+    return c;
+}
+
 bool ScriptedPrompter::ask(const QString& text, core::Answer preset)
 {
     shown_.push_back({true, text, Prompt::Kind::Question, preset});

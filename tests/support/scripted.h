@@ -22,7 +22,8 @@ struct Prompt {
     enum class Kind { Notice,
                       Information,
                       Question,
-                      Unsaved };
+                      Unsaved,
+                      Concurrent };
     bool question;  // a yes/no question
     QString text;
     Kind kind = Kind::Notice;
@@ -36,6 +37,7 @@ public:
     bool question(const QString& text) override { return ask(text, core::Answer::Yes); }
     bool ask(const QString& text, core::Answer preset) override;
     core::UnsavedChoice unsaved(const QString& text) override;
+    core::ConcurrentChoice concurrent(const core::ConcurrentChange& change) override;
 
     // answers for the next questions, in order; with none left a question is a
     // test failure and is answered "No"
@@ -48,6 +50,12 @@ public:
     // an edit window did before it asked
     void chooseOnClose(core::UnsavedChoice choice) { choices_.push_back(choice); }
 
+    // the choices for the next questions about a concurrent change, in order; with
+    // none left such a question is a test failure and keeps editing
+    void chooseOnConflict(core::ConcurrentChoice choice) { conflictChoices_.push_back(choice); }
+    // the concurrent changes shown, in order
+    const std::vector<core::ConcurrentChange>& conflicts() const { return conflicts_; }
+
     const std::vector<Prompt>& shown() const { return shown_; }
     // notices and information, in the order shown
     QStringList notices() const;
@@ -57,13 +65,19 @@ public:
     // the preset (default button) of the last question
     core::Answer lastPreset() const;
     QString lastNotice() const;
-    void clear() { shown_.clear(); }
+    void clear()
+    {
+        shown_.clear();
+        conflicts_.clear();
+    }
     int pendingAnswers() const { return int(answers_.size()); }
 
 private:
     std::vector<Prompt> shown_;
     std::deque<bool> answers_;
     std::deque<core::UnsavedChoice> choices_;
+    std::deque<core::ConcurrentChoice> conflictChoices_;
+    std::vector<core::ConcurrentChange> conflicts_;
     int always_ = -1;
 };
 

@@ -178,8 +178,19 @@ void DbTest::loginAs(const QString& userName)
     ASSERT_FALSE(u.isEmpty()) << "no users row " << userName.toStdString();
     dm->current_user_id = u.row(0).toInt(QStringLiteral("user_id"));
     dm->current_user_name = u.text(0, QStringLiteral("user_name"));
+    dm->setProgramUser(dm->current_user_id);
     const db::Dataset j = admin_->open(QStringLiteral("select jogok(%1) as jog").arg(dm->current_user_id));
     dm->rights = j.text(0, QStringLiteral("jog"));
+}
+
+std::unique_ptr<db::Connection> DbTest::connectAs(const QString& userName)
+{
+    auto c = std::make_unique<db::Connection>();
+    const QString r = c->connect(database->program());
+    if (r != QLatin1String("Ok")) throw std::runtime_error("cannot connect as the program: " + r.toStdString());
+    c->setSessionSetup(QStringLiteral("select set_config('saxora.user_id', (select user_id from users where user_name = :n)::text, false)"),
+                       {{QStringLiteral("n"), userName}});
+    return c;
 }
 
 QString DbTest::scalar(const QString& sql)

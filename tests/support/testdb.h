@@ -54,6 +54,9 @@ protected:
     db::Connection& admin() { return *admin_; }
     // logs the data module in as this users row (id, name, rights from jogok)
     void loginAs(const QString& userName);
+    // a session of the program's account for another user of the program (as a
+    // second running program would have), the user named as the program names it
+    std::unique_ptr<db::Connection> connectAs(const QString& userName);
     // a single value read through the second session ("" for null / no row)
     QString scalar(const QString& sql);
 

@@ -208,51 +208,73 @@ TEST_P(SimpleList, EmptyNameIsRefusedWithItsMessage)
     EXPECT_EQ(count(), 0);
 }
 
-TEST_P(NamedList, EditOverwritesARowRenamedMeanwhileAfterYes)
+// Another user renames the row while it is open: the question names who changed
+// the name from what to what, and each answer does what it says.
+TEST_P(NamedList, ARowRenamedMeanwhileIsAskedAboutWithEachAnswer)
 {
-    const QStringList keys = seedRows({"Alpha", "Bravo", "Charlie"});
-    user->prompter.answers({true, true});
-    browse(L(), [&](RefList* w) {
-        ASSERT_TRUE(select(w, keys[1]));
-        when<RefEdit>(E(), [&](RefEdit* e) {
-            EXPECT_EQ(e->idEdit()->text(), keys[1]);
-            EXPECT_EQ(e->valueEdit(0)->text(), "Bravo");
-            admin().exec(QStringLiteral("update %1 set %2='Bravo by another' where %3=%4").arg(d().table, name(), d().key, keys[1]));
-            e->valueEdit(0)->setText(QStringLiteral(" Bravo new "));
-            e->okButton()->click();
-            EXPECT_FALSE(e->isVisible());
+    struct Answer {
+        core::ConcurrentChoice choice;
+        QString shown;   // the name field after the answer ("" the window closed)
+        QString stored;  // the name stored after the answer
+    };
+    const std::vector<Answer> answers = {
+        {core::ConcurrentChoice::Proceed, "", "Bravo new"},
+        {core::ConcurrentChoice::Reload, "Bravo by another", "Bravo by another"},
+        {core::ConcurrentChoice::KeepEditing, " Bravo new ", "Bravo by another"},
+    };
+    auto other = connectAs(QStringLiteral("editor"));
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(int(a.choice));
+        const QStringList keys = seedRows({"Alpha", "Bravo", "Charlie"});
+        user->prompter.clear();
+        user->prompter.chooseOnConflict(a.choice);
+        if (a.choice == core::ConcurrentChoice::Proceed) user->prompter.answer(true);
+        browse(L(), [&](RefList* w) {
+            ASSERT_TRUE(select(w, keys[1]));
+            when<RefEdit>(E(), [&](RefEdit* e) {
+                EXPECT_EQ(e->valueEdit(0)->text(), "Bravo");
+                other->exec(QStringLiteral("update %1 set %2='Bravo by another' where %3=%4").arg(d().table, name(), d().key, keys[1]));
+                e->valueEdit(0)->setText(QStringLiteral(" Bravo new "));
+                e->okButton()->click();
+                EXPECT_EQ(e->isVisible() ? e->valueEdit(0)->text() : QString(), a.shown);
+                e->reject();
+            });
+            w->editButton()->click();
         });
-        w->editButton()->click();
-        // back on the edited row, or left where the refresh put the cursor
-        EXPECT_EQ(currentKey(w), d().relocate ? keys[1] : keys[0]);
-    });
-    EXPECT_EQ(user->prompter.questions(),
-              (QStringList{reference::changedQuestion("Bravo", "Bravo by another"), msg::confirmSave}));
-    // renaming a measurement method keeps the blanks as typed
-    EXPECT_EQ(stored(keys[1]), d().values == reference::Values::Bound ? " Bravo new " : "Bravo new");
+        ASSERT_EQ(user->prompter.conflicts().size(), 1u);
+        const core::ConcurrentChange& q = user->prompter.conflicts()[0];
+        ASSERT_EQ(q.changes.size(), 1u);
+        EXPECT_EQ(q.changes[0].who, "Kovács Anna");
+        ASSERT_EQ(q.changes[0].fields.size(), 1u);
+        EXPECT_EQ(q.changes[0].fields[0].oldValue, "Bravo");
+        EXPECT_EQ(q.changes[0].fields[0].newValue, "Bravo by another");
+        const QString stored = this->stored(keys[1]);
+        EXPECT_EQ(stored, a.stored == "Bravo new" && d().values == reference::Values::Bound ? " Bravo new " : a.stored);
+        EXPECT_EQ(user->prompter.questions(),
+                  a.choice == core::ConcurrentChoice::Proceed ? QStringList{msg::confirmSave} : QStringList{});
+    }
 }
 
-TEST_P(NamedList, EditShowsTheStoredNameAfterNoAndSavesItWithoutAskingAgain)
+// The row was deleted meanwhile: reported as deleted, and what was typed saved as a new row.
+TEST_P(NamedList, ARowDeletedMeanwhileCanBeSavedAsNew)
 {
     const QStringList keys = seedRows({"Alpha", "Bravo"});
-    user->prompter.answers({false, true});
+    auto other = connectAs(QStringLiteral("editor"));
+    user->prompter.chooseOnConflict(core::ConcurrentChoice::SaveAsNew);
+    user->prompter.answer(true);
     browse(L(), [&](RefList* w) {
         ASSERT_TRUE(select(w, keys[1]));
         when<RefEdit>(E(), [&](RefEdit* e) {
-            admin().exec(QStringLiteral("update %1 set %2='Bravo by another' where %3=%4").arg(d().table, name(), d().key, keys[1]));
-            e->valueEdit(0)->setText(QStringLiteral("Mine"));
-            e->okButton()->click();
-            EXPECT_TRUE(e->isVisible());
-            EXPECT_EQ(e->valueEdit(0)->text(), "Bravo by another");
-            EXPECT_EQ(stored(keys[1]), "Bravo by another");
+            other->exec(QStringLiteral("delete from %1 where %2=%3").arg(d().table, d().key, keys[1]));
+            e->valueEdit(0)->setText(QStringLiteral("Bravo again"));
             e->okButton()->click();
             EXPECT_FALSE(e->isVisible());
         });
         w->editButton()->click();
     });
-    EXPECT_EQ(user->prompter.questions(),
-              (QStringList{reference::changedQuestion("Bravo", "Bravo by another"), msg::confirmSave}));
-    EXPECT_EQ(stored(keys[1]), "Bravo by another");
+    ASSERT_EQ(user->prompter.conflicts().size(), 1u);
+    EXPECT_TRUE(user->prompter.conflicts()[0].deleted);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2 = 'Bravo again'").arg(d().table, name())), "1");
 }
 
 TEST_P(NamedList, DuplicateNameIsRefusedAndTheEditWindowKeepsTheInput)
@@ -463,9 +485,6 @@ TEST_P(SimpleList, StatementsRunBehindTheirWaitIndicator)
         w->deleteButton()->click();
     });
     EXPECT_EQ(kindOf(QStringLiteral("select * from")), waits[0]);
-    if (d().reread) {
-        EXPECT_EQ(kindOf(QStringLiteral("select ") + name()), waits[1]);
-    }
     EXPECT_EQ(kindOf(QStringLiteral("update")), waits[2]);
     EXPECT_EQ(kindOf(QStringLiteral("delete")), waits[0]);
     // the refresh after "Edit": the list's indicator, or none for the lists that

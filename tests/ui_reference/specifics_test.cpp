@@ -119,13 +119,14 @@ TEST_F(Specific, RalNumberCanBeChangedAndTheSamplesFollowIt)
     seed(QStringLiteral("insert into ralt values (%2, %1, 'a', 'p') returning ral_id"), "Ivory", 1014);
     admin().exec("insert into samplet (sample_name, mint_jel, ral_id) values ('S', 1, 1000)");
     user->prompter.answer(true);
+    user->prompter.chooseOnConflict(core::ConcurrentChoice::Proceed);
     browse(QStringLiteral("Tralt"), [&](RefList* w) {
         ASSERT_TRUE(select(w, "1000"));
         when<RefEdit>(QStringLiteral("Tralm"), [&](RefEdit* e) {
             EXPECT_TRUE(e->idEdit()->isEnabled());
             EXPECT_EQ(e->idEdit()->text(), "1000");
             EXPECT_EQ(e->valueEdit(2)->text(), "p");
-            // no changed-record check: what another user did meanwhile is overwritten
+            // another user's change is asked about; overwriting it renumbers as typed
             admin().exec("update ralt set color='Changed' where ral_id=1000");
             e->idEdit()->setText(QStringLiteral("1001"));
             e->okButton()->click();
@@ -135,6 +136,8 @@ TEST_F(Specific, RalNumberCanBeChangedAndTheSamplesFollowIt)
         EXPECT_EQ(shown(w, "ral_id"), (QStringList{"1001", "1014"}));
     });
     EXPECT_EQ(user->prompter.questions(), QStringList{msg::confirmSave});
+    ASSERT_EQ(user->prompter.conflicts().size(), 1u);
+    EXPECT_EQ(user->prompter.conflicts()[0].changes.at(0).fields.at(0).newValue, "Changed");
     EXPECT_EQ(scalar("select string_agg(ral_id||color, ',' order by ral_id) from ralt"), "1001Beige,1014Ivory");
     EXPECT_EQ(scalar("select ral_id from samplet"), "1001");
 }

@@ -228,8 +228,9 @@ TEST_F(Editor, OpeningAFullSampleSendsOneStatementPerDatasetWhateverItsRows)
     // tree: 2, sample row, colour, literature: 2, mineral rows: 5, conservation: 2, ESR, FA/QTA,
     // physical properties, the descriptions not in the sample row: 3, measurements: 2,
     // photos: 1 (the list without the pictures; none is read until the "Photos" page shows one),
-    // analyses: 1 and the first one's element and oxide values: 2, isotope rows: 1, summary isotope values: 1
-    EXPECT_EQ(a.size(), 27) << a.join("\n").toStdString();
+    // analyses: 1 and the first one's element and oxide values: 2, isotope rows: 1, summary isotope values: 1,
+    // the version the identification page shows (for the question about another user's change): 1
+    EXPECT_EQ(a.size(), 28) << a.join("\n").toStdString();
     EXPECT_TRUE(a.filter("select kep from").isEmpty());
 }
 

@@ -3,10 +3,12 @@
 #include "controls/formrow.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
+#include "db/sqltext.h"
 #include "reference/lists/refsql.h"
 #include "reference/lists/waitfor.h"
 
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -49,13 +52,21 @@ RefEdit::RefEdit(const RefDesc& desc, QWidget* parent) : QDialog(parent), d_(des
     ok_ = closing.ok;
     cancel_ = closing.cancel;
     connect(ok_, &QPushButton::clicked, this, &RefEdit::save);
+    history_ = new QPushButton(QStringLiteral("History"), this);
+    history_->setObjectName(QStringLiteral("history"));
+    history_->setAutoDefault(false);
+    connect(history_, &QPushButton::clicked, this, [this] {
+        const QString key = keyAsOpened();
+        if (!key.isEmpty())
+            core::HistoryWindow::show(values_.front()->text(), {{d_.table, QStringLiteral("row_key"), key}}, this);
+    });
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(14, 14, 14, 12);
     top->addLayout(form);
     top->addStretch(1);
     top->addSpacing(8);
-    top->addLayout(core::buttonRow({ok_, cancel_}));
+    top->addLayout(core::buttonRow({ok_, cancel_, history_}));
 
     // tab order: the ID (where one types it), the values, then the buttons
     QWidget* prev = id_;
@@ -65,6 +76,7 @@ RefEdit::RefEdit(const RefDesc& desc, QWidget* parent) : QDialog(parent), d_(des
     }
     setTabOrder(prev, ok_);
     setTabOrder(ok_, cancel_);
+    setTabOrder(cancel_, history_);
 }
 
 void RefEdit::clearFields()
@@ -90,6 +102,7 @@ void RefEdit::showEvent(QShowEvent* e)
     if (e->spontaneous()) return;
     nameAsOpened_ = values_.front()->text().trimmed();
     idAsOpened_ = id_->text();
+    history_->setEnabled(isExisting());
     // a new record with a typed key starts at the key, every other at the name
     QLineEdit* first = (d_.idField == IdField::Typed && id_->text().isEmpty()) ? id_ : values_.front();
     first->setFocus(Qt::OtherFocusReason);
@@ -142,7 +155,15 @@ void RefEdit::save()
     }
 
     const bool existing = isExisting();
-    if (existing && d_.reread) {
+    const bool guarded = existing && !version_.isEmpty();
+    bool asNew = !existing;
+    // Another user's change is asked about first, with who changed what; the name
+    // check below is then only for a record whose version is not known.
+    if (guarded) {
+        const Guarded first = runGuard(true);
+        if (first == Guarded::Stop) return;
+        asNew = first == Guarded::AsNew;
+    } else if (existing && d_.reread) {
         QString stored;
         try {
             WaitFor wait(d_.rereadWait);
@@ -166,15 +187,82 @@ void RefEdit::save()
     if (!dm.kerdes(msg::confirmSave)) return;
 
     EditValues v{fieldTexts(), idAsOpened_, arg_};
+    bool inTransaction = false;  // the guard's, with the row locked
+    if (guarded && !asNew) {
+        // a change made while the question above was open is asked about too
+        const Guarded second = runGuard(false);
+        if (second == Guarded::Stop) return;
+        asNew = second == Guarded::AsNew;
+        inTransaction = second == Guarded::Locked;
+    }
     try {
         WaitFor wait(d_.saveWait);
-        const Statement s = existing ? updateStatement(d_, v) : insertStatement(d_, v);
+        const Statement s = asNew ? insertStatement(d_, v) : updateStatement(d_, v);
         cmd_.exec(s.sql, s.params);
+        if (inTransaction) cmd_.exec(QStringLiteral("commit"));
     } catch (const db::DbError& e) {
+        if (inTransaction) {
+            try {
+                dm.conn().exec(QStringLiteral("rollback"));
+            } catch (const db::DbError&) {
+            }
+        }
         dm.showError(e);
         return;
     }
     accept();
+}
+
+RefEdit::Guarded RefEdit::runGuard(bool lookOnly)
+{
+    core::Tdm& dm = core::dm();
+    const QString key = keyAsOpened();
+    guard_.setRecord(QStringLiteral("select 1 from %1 where %2=%3 for update").arg(d_.table, d_.key, db::sqlKey(key)),
+                     {{d_.table, QStringLiteral("row_key"), key}});
+    guard_.setSnapshot(version_);
+    core::ConcurrentChoice choice;
+    try {
+        choice = guard_.beginSave(dm.conn(), true);
+        version_ = guard_.snapshot();
+        // a look before the confirmation: the row is not kept locked while the user answers
+        if (choice == core::ConcurrentChoice::Proceed && lookOnly) dm.conn().exec(QStringLiteral("rollback"));
+    } catch (const db::DbError& e) {
+        // as the name check's failure: the general error report, the window stays
+        core::showMessage(e.message());
+        return Guarded::Stop;
+    }
+    switch (choice) {
+    case core::ConcurrentChoice::Proceed:
+        return lookOnly ? Guarded::Clear : Guarded::Locked;
+    case core::ConcurrentChoice::Reload:
+        reloadRecord();
+        return Guarded::Stop;
+    case core::ConcurrentChoice::SaveAsNew:
+        return Guarded::AsNew;
+    case core::ConcurrentChoice::KeepEditing:
+        break;
+    }
+    return Guarded::Stop;
+}
+
+QString RefEdit::keyAsOpened() const { return d_.idField == IdField::Typed ? idAsOpened_ : id_->text(); }
+
+void RefEdit::reloadRecord()
+{
+    core::Tdm& dm = core::dm();
+    try {
+        const QString key = keyAsOpened();
+        version_ = core::RecordGuard::current(dm.conn());
+        const db::Dataset row = dm.conn().open(QStringLiteral("select * from %1 where %2=%3").arg(d_.table, d_.key, db::sqlKey(key)));
+        if (row.isEmpty()) return;
+        for (size_t i = 0; i < values_.size(); ++i) {
+            const QString column = d_.fields[i].column;
+            if (row.columnIndex(column) >= 0) values_[i]->setText(row.text(0, column));
+        }
+        nameAsOpened_ = values_.front()->text().trimmed();
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+    }
 }
 
 }  // namespace reference

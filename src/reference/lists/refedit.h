@@ -5,6 +5,7 @@
 // compares the stored name with the one the window was opened with, asks for
 // confirmation and writes one INSERT or UPDATE.
 
+#include "core/history/recordguard.h"
 #include "db/query.h"
 #include "reference/lists/refdesc.h"
 
@@ -13,6 +14,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace core {
 class GradBtn;
@@ -30,6 +32,9 @@ public:
     void clearFields();
     void setRecord(const QString& id, const QStringList& values);
     void prepareId();  // disables the ID field where the list does so
+    // the version of the record the list showed ("" for a new record): a change by
+    // another user since is asked about at "Ok"
+    void setVersion(const QString& snapshot) { version_ = snapshot; }
     void setArg(const QString& arg) { arg_ = arg; }
     const QString& arg() const { return arg_; }
 
@@ -38,6 +43,7 @@ public:
     QLineEdit* valueEdit(int i) const { return values_.at(size_t(i)); }
     core::GradBtn* okButton() const { return ok_; }
     core::GradBtn* cancelButton() const { return cancel_; }
+    QPushButton* historyButton() const { return history_; }
     const QString& nameAsOpened() const { return nameAsOpened_; }
 
     // "Ok": check, ask, write; closes when the record was written
@@ -51,6 +57,13 @@ private:
     bool isExisting() const;
     QStringList fieldTexts() const;
     QString fieldText(int i) const;
+    QString keyAsOpened() const;
+    enum class Guarded { Clear,   // no change by another user (or overwrite chosen); nothing locked
+                         Locked,  // the same, with the row locked in the open transaction
+                         AsNew,   // the record is gone: insert what was typed
+                         Stop };  // reload, keep editing, or a failure shown
+    Guarded runGuard(bool lookOnly);
+    void reloadRecord();
 
     RefDesc d_;
     QLabel* idLabel_;
@@ -58,10 +71,13 @@ private:
     std::vector<QLineEdit*> values_;
     core::GradBtn* ok_;
     core::GradBtn* cancel_;
+    QPushButton* history_;
     db::Query cmd_;
     QString nameAsOpened_;
     QString idAsOpened_;
     QString arg_;
+    QString version_;
+    core::RecordGuard guard_;
 };
 
 }  // namespace reference

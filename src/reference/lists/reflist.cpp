@@ -4,6 +4,7 @@
 #include "controls/formrow.h"
 #include "controls/keplet_delegate.h"
 #include "core/datam.h"
+#include "core/history/recordguard.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -184,6 +185,7 @@ void RefList::load()
     const Statement s = listStatement();
     try {
         WaitFor wait(d_.listWait);
+        version_ = core::RecordGuard::current(dm.conn());
         list_.open(s.sql, s.params);
         applyLoadWidths();
     } catch (const db::DbError& e) {
@@ -196,6 +198,7 @@ void RefList::refresh(bool withWait)
 {
     try {
         WaitFor wait(withWait ? d_.listWait : Wait::None);
+        version_ = core::RecordGuard::current(core::dm().conn());
         list_.refresh();
         applyLoadWidths();
     } catch (const db::DbError& e) {
@@ -232,6 +235,7 @@ void RefList::add()
         return;
     }
     editor_->clearFields();
+    editor_->setVersion({});
     editor_->prepareId();
     if (d_.copyArgToEdit) editor_->setArg(arg_);
     core::showModal(editor_);
@@ -257,6 +261,7 @@ void RefList::edit()
     QStringList values;
     for (const EditField& f : d_.fields) values << list_.text(row, f.column);
     editor_->setRecord(key, values);
+    editor_->setVersion(version_);
     if (d_.copyArgToEdit) editor_->setArg(arg_);
     const int remembered = key.toInt();
     core::showModal(editor_);

@@ -86,6 +86,7 @@ private:
 
     RefDesc d_;
     RefEdit* editor_ = nullptr;
+    QString version_;  // the snapshot of the list's last read: the version its rows show
     RecordEditor* recordEditor_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
     QHBoxLayout* body_ = nullptr;

@@ -253,6 +253,9 @@ void Tszemelym::load()
         tabs_->setTabEnabled(1, true);
         try {
             core::ProcWait wait;
+            guard_.setRecord(QStringLiteral("select 1 from szemelyt where nev_kod=%1 for update").arg(db::sqlKey(id())),
+                             {{QStringLiteral("szemelyt"), QStringLiteral("row_key"), id().trimmed()}});
+            guard_.loaded(dm.conn());
             record_.open(personLoadSql(id()));
             if (!record_.isEmpty()) {
                 const db::Row r = record_.row(0);
@@ -339,9 +342,38 @@ void Tszemelym::save()
         return;
     }
     if (!dm.kerdes(msg::confirmSave)) return;
+    bool asNew = !isExisting();
+    bool inTransaction = false;
+    if (!asNew && guard_.hasRecord()) {
+        try {
+            switch (guard_.beginSave(dm.conn(), true)) {
+            case core::ConcurrentChoice::Proceed:
+                inTransaction = true;
+                break;
+            case core::ConcurrentChoice::Reload:
+                load();
+                return;
+            case core::ConcurrentChoice::SaveAsNew:
+                asNew = true;
+                break;
+            case core::ConcurrentChoice::KeepEditing:
+                return;
+            }
+        } catch (const db::DbError& e) {
+            dm.showError(e);
+            return;
+        }
+    }
     try {
-        cmd_.exec(isExisting() ? personUpdateSql(f) : personInsertSql(f, dm.current_user_id));
+        cmd_.exec(asNew ? personInsertSql(f, dm.current_user_id) : personUpdateSql(f));
+        if (inTransaction) cmd_.exec(QStringLiteral("commit"));
     } catch (const db::DbError& e) {
+        if (inTransaction) {
+            try {
+                dm.conn().exec(QStringLiteral("rollback"));
+            } catch (const db::DbError&) {
+            }
+        }
         dm.showError(e);
         return;
     }

@@ -5,6 +5,7 @@
 // editor loads the record itself. A saved person can be changed by a holder of D
 // or by the holder of C who created it; everybody else sees it read-only.
 
+#include "core/history/recordguard.h"
 #include "db/query.h"
 #include "reference/shared/recordeditor.h"
 
@@ -143,6 +144,7 @@ private:
     db::Query record_;
     db::Query contactList_;
     db::Query cmd_;
+    core::RecordGuard guard_;  // the version of the person shown
 };
 
 }  // namespace reference

@@ -4,6 +4,7 @@
 
 #include "core/datam.h"
 #include "core/forms.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/look/style.h"
@@ -181,10 +182,20 @@ Tsamplem2::Tsamplem2(QWidget* parent) : QDialog(parent)
     });
     connect(this, &Tsamplem2::sampleIdChanged, labels_,
             [this](const QString& id) { labels_->setEnabled(!id.isEmpty() && bool(labelWindow())); });
+    history_ = new core::GradBtn(QStringLiteral("History"), this);
+    history_->setObjectName(QStringLiteral("history"));
+    history_->setAutoDefault(false);
+    history_->setMinimumWidth(80);
+    connect(history_, &QPushButton::clicked, this, [this] {
+        // the whole sample: identification and every section
+        if (!isNewSample())
+            core::HistoryWindow::show(QStringLiteral("sample ") + sampleId_, {{{}, QStringLiteral("sample"), sampleId_}}, this);
+    });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(close_);
     bottom->addWidget(diagrams_);
     bottom->addWidget(labels_);
+    bottom->addWidget(history_);
     bottom->addStretch(1);
     createdBy_ = readOnly(QStringLiteral("Create a record:"), 200, bottom);
     bottom->addSpacing(12);
@@ -491,6 +502,7 @@ bool Tsamplem2::adatleker()
 {
     core::Tdm& dm = core::dm();
     try {
+        for (Loaded& l : sections_) l.section->beforeLoad();
         const db::Dataset row = dm.conn().open(sampleRowSql(sampleId_));
         const bool has = !row.isEmpty();
         if (has) setSampleCaption(row.text(0, QStringLiteral("sample_name")));

@@ -136,6 +136,7 @@ public:
     core::GradBtn* closeButton() const { return close_; }
     core::GradBtn* diagramsButton() const { return diagrams_; }
     core::GradBtn* labelsButton() const { return labels_; }
+    core::GradBtn* historyButton() const { return history_; }
 
 signals:
     void sampleIdChanged(const QString& id);
@@ -173,6 +174,7 @@ private:
     core::GradBtn* close_;
     core::GradBtn* diagrams_;
     core::GradBtn* labels_;
+    core::GradBtn* history_;
     QMenu* popup_;
     QAction* newMeasure_;
     QAction* editMeasure_;

@@ -61,6 +61,9 @@ public:
     // (the name node routes show them by); the editor puts them into its stack.
     virtual std::vector<QWidget*> pages() { return {}; }
 
+    // Whole-sample load, step zero, before anything is read: a section that guards
+    // its record against concurrent changes remembers the version it will show.
+    virtual void beforeLoad() {}
     // Whole-sample load, step one: fill what the sample row holds. The row set has
     // no row when the sample's creator is unknown; the section then shows empty values.
     virtual void fillFromSample(const db::Dataset&) {}

@@ -5,6 +5,7 @@
 #include "core/extident.h"
 #include "core/messages.h"
 #include "core/wait/pwait_procf.h"
+#include "db/sqltext.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/sections/description/desc_page.h"
 
@@ -163,6 +164,20 @@ void IdentSection::details()
 
 void IdentSection::fillFromSample(const db::Dataset& sample) { fill(sample, true); }
 
+void IdentSection::rememberVersion()
+{
+    const QString id = editor().sampleId();
+    guard_.setRecord(QStringLiteral("select 1 from samplet where sample_id=%1 for update").arg(db::sqlKey(id)),
+                     {{QStringLiteral("samplet"), QStringLiteral("row_key"), id}});
+    guard_.loaded(core::dm().conn());
+}
+
+void IdentSection::beforeLoad()
+{
+    if (editor().isNewSample()) guard_.forget();
+    else rememberVersion();
+}
+
 void IdentSection::load()
 {
     details();
@@ -195,6 +210,7 @@ void IdentSection::ident_betolt()
     }
     editor().resetOrders();
     try {
+        rememberVersion();
         const db::Dataset row = core::dm().conn().open(identLoadSql(editor().sampleId()));
         fill(row, false);
         details();
@@ -240,18 +256,51 @@ void IdentSection::ident_ment()
         return;
     }
     if (!dm.kerdes(msg::confirmSave)) return;
-    std::optional<core::ProcWait> wait(std::in_place);
-    if (!editor().isNewSample()) {
-        try {
-            dm.conn().exec(identUpdateSql(v, editor().sampleId()));
-        } catch (const db::DbError& e) {
-            wait.reset();
-            dm.showError(e);
-            return;
-        }
-        ident_betolt();
+    if (editor().isNewSample()) {
+        insertNew(v);
         return;
     }
+    try {
+        switch (guard_.beginSave(dm.conn(), true)) {
+        case core::ConcurrentChoice::Proceed:
+            break;
+        case core::ConcurrentChoice::Reload:
+            // the save writes the description too: both show the other user's version
+            ident_betolt();
+            if (auto* desc = dynamic_cast<DescSection*>(editor().section(QStringLiteral("desc")))) desc->desc_betolt();
+            return;
+        case core::ConcurrentChoice::SaveAsNew:
+            // the sample is gone: what was typed becomes a new one
+            insertNew(v);
+            return;
+        case core::ConcurrentChoice::KeepEditing:
+            return;
+        }
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+        return;
+    }
+    std::optional<core::ProcWait> wait(std::in_place);
+    try {
+        dm.conn().exec(identUpdateSql(v, editor().sampleId()));
+        dm.conn().exec(QStringLiteral("commit"));
+    } catch (const db::DbError& e) {
+        try {
+            dm.conn().exec(identRollbackSql);
+        } catch (const db::DbError&) {
+        }
+        wait.reset();
+        dm.showError(e);
+        return;
+    }
+    wait.reset();
+    ident_betolt();
+}
+
+void IdentSection::insertNew(const IdentValues& v)
+{
+    core::Tdm& dm = core::dm();
+    std::optional<core::ProcWait> wait(std::in_place);
     QString newId;
     try {
         dm.conn().exec(identInsertSql(v));

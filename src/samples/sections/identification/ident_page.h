@@ -5,6 +5,7 @@
 // ident_page.cpp builds the page, ident_loadsave.cpp loads and saves it, and
 // ident_buttons.cpp holds the pick, show and clear buttons of its reference fields.
 
+#include "core/history/recordguard.h"
 #include "samples/editor/section.h"
 #include "samples/sections/identification/ident_sql.h"
 
@@ -31,6 +32,7 @@ public:
     explicit IdentSection(Tsamplem2& editor);
 
     std::vector<QWidget*> pages() override { return {page_}; }
+    void beforeLoad() override;
     void fillFromSample(const db::Dataset& sample) override;
     void load() override;
     void clearForNewSample() override;
@@ -89,6 +91,8 @@ private:
     void clearExcavation();
     void readLocality(const QString& id, controls::IdField* name, QLineEdit* continent, QLineEdit* country);
     void readArtefact(const QString& id);
+    void rememberVersion();
+    void insertNew(const IdentValues& v);
 
     void pickPerson(controls::IdField* f);
     void pickInstitute(controls::IdField* f);
@@ -108,6 +112,7 @@ private:
     QDateEdit* date_;
     std::array<TypeChoice, 3> types_;
     QStackedWidget* sub_;
+    core::RecordGuard guard_;  // the sample row's version shown
 };
 
 void registerIdentSection();

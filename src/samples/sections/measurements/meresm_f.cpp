@@ -192,12 +192,17 @@ void Tmeresm::prepare()
         freeName_->setReadOnly(!writable);
         dateCheck_->setEnabled(writable);
         if (!existing) {
+            guard_.forget();
             freeName_->clear();
             institute_->clear();
             method_->clear();
             date_->setDate(QDate::currentDate());
             readPersons();
         } else {
+            // the measurement's own row: its persons are saved at once by their buttons
+            guard_.setRecord(QStringLiteral("select 1 from meresek where meres_id=%1 for update").arg(db::sqlKey(meresId())),
+                             {{QStringLiteral("meresek"), QStringLiteral("row_key"), meresId().trimmed()}});
+            guard_.loaded(dm.conn());
             const db::Dataset m = dm.conn().open(meresReadSql(), {{QStringLiteral("par"), db::Value(db::sqlKey(meresId()).toInt())}});
             readPersons();
             const bool has = !m.isEmpty();
@@ -258,10 +263,30 @@ bool Tmeresm::save()
         return false;
     }
     if (!dm.kerdes(msg::confirmSave)) return false;
+    bool asNew = meresId().isEmpty();
+    if (!asNew && guard_.hasRecord()) {
+        try {
+            switch (guard_.beginSave(dm.conn(), true)) {
+            case core::ConcurrentChoice::Proceed:
+                break;
+            case core::ConcurrentChoice::Reload:
+                prepare();
+                return false;
+            case core::ConcurrentChoice::SaveAsNew:
+                asNew = true;
+                break;
+            case core::ConcurrentChoice::KeepEditing:
+                return false;
+            }
+        } catch (const db::DbError& e) {
+            dm.showError(e);
+            return false;
+        }
+    }
     bool saved = false;
     try {
         core::ProcWait wait;
-        if (meresId().isEmpty()) {
+        if (asNew) {
             try {
                 dm.conn().exec(meresInsertSql(), meresInsertParams(v));
                 const db::Dataset key = dm.conn().open(meresCurrvalSql());
@@ -278,8 +303,20 @@ bool Tmeresm::save()
                 throw;
             }
         } else {
-            dm.conn().exec(meresUpdateSql(), meresUpdateParams(v, meresId()));
+            try {
+                dm.conn().exec(meresUpdateSql(), meresUpdateParams(v, meresId()));
+                if (guard_.hasRecord()) dm.conn().exec(QStringLiteral("commit"));
+            } catch (const db::DbError&) {
+                if (guard_.hasRecord()) {
+                    try {
+                        dm.conn().exec(QStringLiteral("rollback"));
+                    } catch (const db::DbError&) {
+                    }
+                }
+                throw;
+            }
             saved = true;
+            guard_.loaded(dm.conn());
         }
     } catch (const db::DbError& e) {
         dm.showError(e);

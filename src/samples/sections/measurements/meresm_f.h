@@ -9,6 +9,7 @@
 // sample's creator); clearing the institute or the method and deleting a person
 // need "D".
 
+#include "core/history/recordguard.h"
 #include "db/query.h"
 #include "samples/sections/measurements/meres_sql.h"
 
@@ -98,6 +99,7 @@ private:
     core::GradBtn* delPerson_;
     core::GradBtn* save_;
     core::GradBtn* close_;
+    core::RecordGuard guard_;  // the version of the measurement shown
 };
 
 }  // namespace samples

@@ -1,0 +1,136 @@
+#include "core/history/historyw.h"
+
+#include "core/datam.h"
+#include "core/dialogbuttons.h"
+#include "core/modal.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <set>
+
+namespace core {
+
+HistoryWindow::HistoryWindow(const QString& title, std::vector<RecordPart> parts, QWidget* parent)
+    : QDialog(parent), parts_(std::move(parts))
+{
+    setObjectName(QStringLiteral("Thistory"));
+    setWindowTitle(QStringLiteral("History - ") + title);
+    setSizeGripEnabled(true);
+    field_ = new QComboBox(this);
+    field_->setObjectName(QStringLiteral("field"));
+    user_ = new QComboBox(this);
+    user_->setObjectName(QStringLiteral("user"));
+    count_ = new QLabel(this);
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("changes"));
+    list_->setRootIsDecorated(false);
+    list_->setAlternatingRowColors(true);
+    list_->setUniformRowHeights(true);
+    list_->setHeaderLabels({QStringLiteral("When"), QStringLiteral("Who"), QStringLiteral("What"), QStringLiteral("Field"),
+                            QStringLiteral("Old value"), QStringLiteral("New value")});
+    list_->header()->setStretchLastSection(true);
+
+    auto* fieldLabel = new QLabel(QStringLiteral("&Field:"), this);
+    fieldLabel->setBuddy(field_);
+    auto* userLabel = new QLabel(QStringLiteral("&User:"), this);
+    userLabel->setBuddy(user_);
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(fieldLabel);
+    filters->addWidget(field_, 1);
+    filters->addSpacing(12);
+    filters->addWidget(userLabel);
+    filters->addWidget(user_, 1);
+    filters->addSpacing(12);
+    filters->addWidget(count_);
+
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("close"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* refresh = new QPushButton(QStringLiteral("Refresh"), this);
+    connect(refresh, &QPushButton::clicked, this, &HistoryWindow::load);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttonRow({refresh, close}));
+    connect(field_, &QComboBox::currentIndexChanged, this, &HistoryWindow::applyFilters);
+    connect(user_, &QComboBox::currentIndexChanged, this, &HistoryWindow::applyFilters);
+    setTabOrder(field_, user_);
+    setTabOrder(user_, list_);
+    resize(900, 520);
+}
+
+void HistoryWindow::load()
+{
+    entries_.clear();
+    try {
+        const db::Dataset rows = dm().conn().open(historyRowsSql(parts_));
+        ValueNames names;
+        entries_ = readChanges(rows, names);
+    } catch (const db::DbError& e) {
+        dm().showError(e);
+    }
+    fillFilters();
+    applyFilters();
+}
+
+void HistoryWindow::fillFilters()
+{
+    std::set<std::pair<QString, QString>> fields;  // caption, column
+    std::set<QString> users;
+    for (const ChangeEntry& e : entries_) {
+        users.insert(e.who);
+        for (const FieldChange& f : e.fields) fields.insert({f.caption, f.column});
+    }
+    const QString keepField = field_->currentData().toString(), keepUser = user_->currentData().toString();
+    const QSignalBlocker a(field_), b(user_);
+    field_->clear();
+    field_->addItem(QStringLiteral("(every field)"), QString());
+    for (const auto& [caption, column] : fields)
+        if (field_->findData(column) < 0) field_->addItem(caption, column);
+    user_->clear();
+    user_->addItem(QStringLiteral("(every user)"), QString());
+    for (const QString& u : users) user_->addItem(u, u);
+    field_->setCurrentIndex(std::max(0, field_->findData(keepField)));
+    user_->setCurrentIndex(std::max(0, user_->findData(keepUser)));
+}
+
+void HistoryWindow::applyFilters()
+{
+    const QString column = field_->currentData().toString(), who = user_->currentData().toString();
+    list_->setUpdatesEnabled(false);
+    list_->clear();
+    QList<QTreeWidgetItem*> items;
+    int shown = 0;
+    for (const ChangeEntry& e : entries_) {
+        if (!who.isEmpty() && e.who != who) continue;
+        bool any = false;
+        for (const FieldChange& f : e.fields) {
+            if (!column.isEmpty() && f.column != column) continue;
+            items << new QTreeWidgetItem({e.when, e.who, e.what, f.caption, f.oldValue, f.newValue});
+            any = true;
+        }
+        if (column.isEmpty() && e.fields.empty()) {
+            items << new QTreeWidgetItem({e.when, e.who, e.what, {}, {}, {}});
+            any = true;
+        }
+        shown += any ? 1 : 0;
+    }
+    list_->addTopLevelItems(items);
+    for (int c = 0; c < list_->columnCount() - 1; ++c) list_->resizeColumnToContents(c);
+    list_->setUpdatesEnabled(true);
+    count_->setText(QStringLiteral("%1 changes").arg(shown));
+}
+
+void HistoryWindow::show(const QString& title, std::vector<RecordPart> parts, QWidget* parent)
+{
+    HistoryWindow w(title, std::move(parts), parent);
+    w.load();
+    showModal(&w);
+}
+
+}  // namespace core
