@@ -102,7 +102,8 @@ TEST_P(HostileText, EveryCorpusTextIsStoredAsTypedAndNothingElseChanges)
             const QString key = w.enter(*this, context, f, c.text);
             EXPECT_EQ(warnings(user->prompter), QStringList());
             EXPECT_EQ(scalar(field.readBack.arg(key)), expected) << shortly(expected);
-            EXPECT_EQ(changed(before, rowCounts(), w.writes), QStringList());
+            // the change history records every save, so it alone may grow beside the window's tables
+            EXPECT_EQ(changed(before, rowCounts(), w.writes + QStringList{QStringLiteral("history")}), QStringList());
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "samples/list/samplet2_hooks.h"
 
 #include <libpq-fe.h>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +274,10 @@ TEST_F(SampleList, TheFilterBarTogglesTheSearchPanelAndEveryShowingClearsIt)
         auto* caption = list->filterBar()->findChildren<QLabel*>().value(2);
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text(), "F\ni\nl\nt\ne\nr");
+        // room for the grid to give: the button row alone may hold the window at a
+        // width where the panel can only be added beside the grid
+        list->resize(list->width() + 400, list->height());
+        QCoreApplication::processEvents();
         const int gridBefore = list->grid()->width();
         const int windowBefore = list->width();
         click(caption);

@@ -342,6 +342,16 @@ void Tszemelym::save()
         return;
     }
     if (!dm.kerdes(msg::confirmSave)) return;
+    // both statements are built before the row is locked: a text they cannot carry
+    // is refused with nothing sent
+    QString insertSql, updateSql;
+    try {
+        insertSql = personInsertSql(f, dm.current_user_id);
+        updateSql = personUpdateSql(f);
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+        return;
+    }
     bool asNew = !isExisting();
     bool inTransaction = false;
     if (!asNew && guard_.hasRecord()) {
@@ -365,7 +375,7 @@ void Tszemelym::save()
         }
     }
     try {
-        cmd_.exec(asNew ? personInsertSql(f, dm.current_user_id) : personUpdateSql(f));
+        cmd_.exec(asNew ? insertSql : updateSql);
         if (inTransaction) cmd_.exec(QStringLiteral("commit"));
     } catch (const db::DbError& e) {
         if (inTransaction) {

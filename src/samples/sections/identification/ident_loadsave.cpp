@@ -260,6 +260,15 @@ void IdentSection::ident_ment()
         insertNew(v);
         return;
     }
+    // the statement is built before the row is locked: a text it cannot carry is
+    // refused with nothing sent (a save as new carries the same texts)
+    QString updateSql;
+    try {
+        updateSql = identUpdateSql(v, editor().sampleId());
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+        return;
+    }
     try {
         switch (guard_.beginSave(dm.conn(), true)) {
         case core::ConcurrentChoice::Proceed:
@@ -282,7 +291,7 @@ void IdentSection::ident_ment()
     }
     std::optional<core::ProcWait> wait(std::in_place);
     try {
-        dm.conn().exec(identUpdateSql(v, editor().sampleId()));
+        dm.conn().exec(updateSql);
         dm.conn().exec(QStringLiteral("commit"));
     } catch (const db::DbError& e) {
         try {
