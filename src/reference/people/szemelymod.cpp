@@ -342,12 +342,11 @@ void Tszemelym::save()
         return;
     }
     if (!dm.kerdes(msg::confirmSave)) return;
-    // both statements are built before the row is locked: a text they cannot carry
-    // is refused with nothing sent
-    QString insertSql, updateSql;
+    // the statement is built before the row is locked: a text it cannot carry is
+    // refused with nothing sent (a save as new carries the same texts)
+    QString sql;
     try {
-        insertSql = personInsertSql(f, dm.current_user_id);
-        updateSql = personUpdateSql(f);
+        sql = isExisting() ? personUpdateSql(f) : personInsertSql(f, dm.current_user_id);
     } catch (const db::DbError& e) {
         dm.showError(e);
         return;
@@ -375,7 +374,7 @@ void Tszemelym::save()
         }
     }
     try {
-        cmd_.exec(asNew ? insertSql : updateSql);
+        cmd_.exec(asNew && isExisting() ? personInsertSql(f, dm.current_user_id) : sql);
         if (inTransaction) cmd_.exec(QStringLiteral("commit"));
     } catch (const db::DbError& e) {
         if (inTransaction) {
