@@ -295,7 +295,7 @@ E = {"XRF (X-ray fluorescence)": ["SiO˘2˘", "TiO˘2˘", "Al˘2˘O˘3˘", "Fe˘
      "INAA (instrumental neutron activation)": ["Sc", "Cr", "Co", "Cs", "La", "Sm", "Eu", "Hf", "Ta", "Th"]}
 # Trace-element patterns (ppm) that the demo's trace values scatter around, so that
 # spider diagrams show the shapes real rocks have:
-#   OIB, N-MORB: Sun, S.-s. and McDonough, W. F. (1989), Geol. Soc. Spec. Publ. 42,
+#   OIB, N-MORB: Sun, S.-s. and McDonough, W. F. (1989), Geological Society Special Publications 42,
 #     313-345, Table 1 (ocean-island and normal mid-ocean-ridge basalt); Sc, Cr, Co of
 #     the basalt are typical values of alkali basalts, not from that table;
 #   UCC: the upper continental crust of Rudnick, R. L. and Gao, S. (2003), Treatise on
