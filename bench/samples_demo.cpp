@@ -59,8 +59,8 @@ int main(int argc, char** argv)
                 list->toggleFilter();
                 auto* p = dynamic_cast<samples::search::Panel*>(list->searchPanel());
                 if (!p) return;
-                // " Basic", " Color and Fabric", " Macroscopical Investigation"
-                for (int g : {0, 6, 7}) p->groups()[g]->setOpen(true);
+                // " Basic", " Color and Fabric", " Macroscopical Investigation" (after " Saved searches")
+                for (int g : {1, 7, 8}) p->groups()[g]->setOpen(true);
                 p->text(QStringLiteral("name"))->setText(QStringLiteral("marble"));
                 p->choice(QStringLiteral("type"))->setCurrentText(QStringLiteral("2 - Archeological"));
                 p->text(QStringLiteral("color"))->setText(QStringLiteral("red"));
