@@ -48,6 +48,19 @@ db::Dataset openPlanned(db::Connection& conn, const QString& sql, const db::Para
 
 }  // namespace
 
+void showCombination(Tsamplet2& list, const Combined& c, const std::function<void(qint64)>& counted)
+{
+    const db::Dataset n = openPlanned(core::dm().conn(), combinedCountSql(c), c.params);
+    counted(n.text(0, 0).toLongLong());
+    // the list's statement holds the values as literals, so that "Refresh" runs
+    // the same statement again
+    Built b;
+    b.condition = db::bindParams(combinedCondition(c), c.params);
+    list.filter_condition = b.condition;
+    list.filter_joins.clear();
+    list.openSearch(searchSql(b, list.list_order));
+}
+
 SavedSearches::SavedSearches(Panel& panel, QWidget* parent) : QWidget(parent), panel_(panel)
 {
     setObjectName(QStringLiteral("savedSearches"));
@@ -60,7 +73,6 @@ SavedSearches::SavedSearches(Panel& panel, QWidget* parent) : QWidget(parent), p
     connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* it) { load(list_->row(it)); });
 
     name_ = new QLineEdit(this);
-    name_->setMaxLength(100);
     everybody_ = new QCheckBox(QStringLiteral("For everybody"), this);
     everybody_->setToolTip(QStringLiteral("Saved for every user (right D)"));
     auto* nameRow = new QHBoxLayout;
@@ -342,16 +354,10 @@ void SavedSearches::combineRun()
     Tsamplet2& list = panel_.list();
     std::optional<core::ProcWait> wait(std::in_place);
     try {
-        const db::Dataset n = openPlanned(dm.conn(), combinedCountSql(c), c.params);
-        count_->setText(QStringLiteral("%L1 samples").arg(n.text(0, 0).toLongLong()));
-        count_->repaint();
-        // the list's statement holds the values as literals, so that "Refresh"
-        // runs the same statement again
-        Built b;
-        b.condition = db::bindParams(combinedCondition(c), c.params);
-        list.filter_condition = b.condition;
-        list.filter_joins.clear();
-        list.openSearch(searchSql(b, list.list_order));
+        showCombination(list, c, [this](qint64 n) {
+            count_->setText(QStringLiteral("%L1 samples").arg(n));
+            count_->repaint();
+        });
     } catch (const db::DbError& e) {
         wait.reset();
         dm.showError(e);

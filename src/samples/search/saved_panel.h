@@ -10,6 +10,7 @@
 #include "samples/search/saved_search.h"
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -22,9 +23,17 @@ namespace core {
 class GradBtn;
 }
 
+namespace samples {
+class Tsamplet2;
+}
+
 namespace samples::search {
 
 class Panel;
+
+// Runs a combination in the list: the count first (handed to counted before the
+// list is filled), then the list's statement. Failures come as db::DbError.
+void showCombination(Tsamplet2& list, const Combined& c, const std::function<void(qint64)>& counted);
 
 class SavedSearches : public QWidget {
     Q_OBJECT

@@ -52,9 +52,9 @@ extern const QString listSql;
 extern const QString insertSql;
 // the search of that name in that scope: :name, :owner (null for everybody)
 extern const QString sameNameSql;
-extern const QString replaceSql;  // :id, :criteria
-extern const QString renameSql;   // :id, :name
-extern const QString deleteSql;   // :id
+extern const QString replaceSql;   // :id, :criteria
+extern const QString renameSql;    // :id, :name
+extern const QString deleteSql;    // :id
 extern const QString criteriaSql;  // :id -> criteria, search_name
 
 // A name as typed: trimmed; the notice when it cannot be a name (empty, too long).

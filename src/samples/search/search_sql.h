@@ -61,7 +61,7 @@ struct Built {
     QString joins;      // filter_joins
     QString condition;  // filter_condition: "1=1" and the fragments
     Prelude prelude;
-    QString message;  // a refused number: the notice; nothing may be sent
+    QString message;    // a refused number: the notice; nothing may be sent
     db::Params params;  // values the condition binds (the keyed form's locality texts)
     bool ok() const { return message.isEmpty(); }
 };
