@@ -4,10 +4,11 @@
 // filled list (the count first, then the list, as the panel runs it), and reads
 // the combined statement's plan.
 //
-//   bench_combine_bench DBNAME [--runs N] [--each]
+//   bench_combine_bench DBNAME [--runs N] [--each] [--only TEXT]
 //
 // Prints the slowest combinations, the figures over all of them and every one over
-// its bound (--each: every combination). Fails (exit 1) when a combination takes
+// its bound (--each: every combination; --only: the pairs with a search whose
+// name holds the text). Fails (exit 1) when a combination takes
 // 0.5 s or more or its plan reads samplet by a sequential scan. A pair with the
 // search benchmark's two-character pattern, which no index can serve, has 1.5 s
 // and may scan.
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     }
     const int runs = a.indexOf("--runs") > 0 ? std::max(1, a.value(a.indexOf("--runs") + 1).toInt()) : 1;
     const bool each = a.contains("--each");
+    const QString only = a.indexOf("--only") > 0 ? a.value(a.indexOf("--only") + 1) : QString();
     auto* dm = new core::Tdm(&app);
     if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
     dm->rights = QStringLiteral("D");
@@ -76,6 +78,7 @@ int main(int argc, char** argv)
                 cases[j].fill(parts[1].criteria);
                 parts[1].op = op;
                 const bool shortPattern = cases[i].shortPattern || cases[j].shortPattern;
+                if (!only.isEmpty() && !QLatin1String(cases[i].name).contains(only) && !QLatin1String(cases[j].name).contains(only)) continue;
                 std::vector<double> times;
                 qint64 rows = 0;
                 Combined c;
@@ -88,10 +91,15 @@ int main(int argc, char** argv)
                     times.push_back(t.nsecsElapsed() / 1e9);
                 }
                 if (rows != list.list().rowCount()) std::printf("count %lld and list %d differ\n", rows, list.list().rowCount());
+                // the plans as the list runs them: the step that finds the keys, then the list
                 conn.exec("begin;");
                 conn.exec(samples::searchPlannerSettings);
-                const bench::Scans scans = bench::planScans(conn.open("explain " + searchSql(Built{{}, combinedCondition(c), {}, {}, {}}, list.list_order), c.params));
+                bench::Scans scans = bench::planScans(conn.open("explain " + combinedInsert(c), c.params));
+                conn.exec(combinedPrelude(c), c.params);
+                const bench::Scans listed = bench::planScans(conn.open("explain " + searchSql(Built{{}, combinedCondition, {}, {}, {}}, list.list_order)));
                 conn.exec("commit;");
+                scans.nodes += listed.nodes;
+                scans.seqOnSamplet = scans.seqOnSamplet || listed.seqOnSamplet;
                 const double med = median(times);
                 const bool bad = med >= (shortPattern ? 1.5 : 0.5) || (scans.seqOnSamplet && !shortPattern);
                 const QString name = QStringLiteral("%1 %2 %3").arg(QLatin1String(cases[i].name), opCaption(op), QLatin1String(cases[j].name));

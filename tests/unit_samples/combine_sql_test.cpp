@@ -28,8 +28,10 @@ TEST(Combination, EachSearchIsAKeySubSelectJoinedLeftToRight)
     EXPECT_EQ(c.keys, "(((" + from + " and upper(samp.sample_name) like '%A%') union (" + from + " and samp.mint_jel=2)) except (" + from +
                           " and upper(samp.description) like '%B%'))");
     EXPECT_TRUE(c.params.empty());
-    EXPECT_EQ(combinedCountSql(c), "select count(*) from (" + c.keys + ") k");
-    EXPECT_EQ(combinedCondition(c), "samp.sample_id in (" + c.keys + ")");
+    // found once, into the session's table that the count and the list read
+    EXPECT_EQ(combinedInsert(c), "insert into pg_temp.combined_keys (sample_id) " + c.keys);
+    EXPECT_TRUE(combinedPrelude(c).contains("truncate pg_temp.combined_keys; " + combinedInsert(c) + "; analyze pg_temp.combined_keys;"));
+    EXPECT_TRUE(combinedPrelude(c).endsWith("set local enable_seqscan=off;")) << "only the transaction of the list";
 }
 
 TEST(Combination, TwoChildrenTooSearchesEachFindTheirOwnLocalitiesUnderTheirOwnParameters)

@@ -56,8 +56,20 @@ Combined combine(const std::vector<Part>& parts)
     return out;
 }
 
-QString combinedCountSql(const Combined& c) { return QStringLiteral("select count(*) from (") + c.keys + QStringLiteral(") k"); }
+QString combinedInsert(const Combined& c) { return QStringLiteral("insert into pg_temp.combined_keys (sample_id) ") + c.keys; }
 
-QString combinedCondition(const Combined& c) { return QStringLiteral("samp.sample_id in (") + c.keys + QLatin1Char(')'); }
+QString combinedPrelude(const Combined& c)
+{
+    return QStringLiteral("do $$ begin if to_regclass('pg_temp.combined_keys') is null then"
+                          " create temporary table combined_keys (sample_id integer primary key); end if; end $$;"
+                          " truncate pg_temp.combined_keys; ") +
+           combinedInsert(c) +
+           // the list reads the samples found by their keys: a read of the whole
+           // collection would pass over all the others
+           QStringLiteral("; analyze pg_temp.combined_keys; set local enable_seqscan=off;");
+}
+
+const QString combinedCountSql = QStringLiteral("select count(*) from pg_temp.combined_keys");
+const QString combinedCondition = QStringLiteral("samp.sample_id in (select k.sample_id from pg_temp.combined_keys k)");
 
 }  // namespace samples::search

@@ -31,9 +31,16 @@ struct Combined {
 
 Combined combine(const std::vector<Part>& parts);
 
-// the number of samples found
-QString combinedCountSql(const Combined& c);
-// the list's condition: the samples whose key is in the set
-QString combinedCondition(const Combined& c);
+// The step before the list: the set's keys, found by one statement, land in the
+// session's temporary table combined_keys (its rows replaced each time), so that
+// the count and the list read them instead of finding them twice; the list then
+// reads the samples by key, never the whole collection. Binds c.params.
+QString combinedPrelude(const Combined& c);
+// the one statement of the step that finds the keys
+QString combinedInsert(const Combined& c);
+// the number of samples found, after the step
+extern const QString combinedCountSql;
+// the list's condition, after the step: the samples whose key is in the set
+extern const QString combinedCondition;
 
 }  // namespace samples::search

@@ -26,39 +26,17 @@ namespace {
 
 const QString currentSearch = QStringLiteral("Current search");
 
-// a statement of its own transaction under the search's planner settings; a
-// failure rolls it back, so the shared session is never left aborted
-db::Dataset openPlanned(db::Connection& conn, const QString& sql, const db::Params& params)
-{
-    conn.exec(QStringLiteral("begin;"));
-    try {
-        conn.exec(searchPlannerSettings);
-        db::Dataset d = conn.open(sql, params);
-        conn.exec(QStringLiteral("commit;"));
-        return d;
-    } catch (const db::DbError&) {
-        try {
-            conn.exec(QStringLiteral("rollback;"));
-        } catch (const db::DbError&) {
-            // the session rolled back by itself or is gone; the failure is what counts
-        }
-        throw;
-    }
-}
-
 }  // namespace
 
 void showCombination(Tsamplet2& list, const Combined& c, const std::function<void(qint64)>& counted)
 {
-    const db::Dataset n = openPlanned(core::dm().conn(), combinedCountSql(c), c.params);
-    counted(n.text(0, 0).toLongLong());
-    // the list's statement holds the values as literals, so that "Refresh" runs
-    // the same statement again
     Built b;
-    b.condition = db::bindParams(combinedCondition(c), c.params);
+    b.condition = combinedCondition;
     list.filter_condition = b.condition;
     list.filter_joins.clear();
-    list.openSearch(searchSql(b, list.list_order));
+    // "Refresh" repeats the step, so it finds the set again, also on a new session
+    list.openSearch(searchSql(b, list.list_order), combinedPrelude(c), c.params,
+                    [&counted] { counted(core::dm().conn().open(combinedCountSql).text(0, 0).toLongLong()); });
 }
 
 SavedSearches::SavedSearches(Panel& panel, QWidget* parent) : QWidget(parent), panel_(panel)
