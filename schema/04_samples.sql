@@ -441,4 +441,5 @@ create table saved_search (
 );
 -- one name once among a user's searches and once among everybody's
 create unique index saved_search_name on saved_search (coalesce(owner_id, 0), upper(search_name));
+create index saved_search_owner on saved_search (owner_id);
 create index saved_search_created_by on saved_search (created_by);

@@ -57,9 +57,9 @@ SavedSearches::SavedSearches(Panel& panel, QWidget* parent) : QWidget(parent), p
     nameRow->setSpacing(3);
     nameRow->addWidget(controls::buddyLabel(QStringLiteral("Name:"), name_, this));
     nameRow->addWidget(name_, 1);
+    // the side bar is narrow: the buttons stand on a row of their own
     auto* keepRow = new QHBoxLayout;
     keepRow->setSpacing(3);
-    keepRow->addWidget(everybody_, 1);
     for (const auto& [text, hint] : {std::pair{"Save", "Save the criteria under the name"}, std::pair{"Rename", "Give the chosen search the name"},
                                      std::pair{"Delete", "Delete the chosen search"}})
         keepRow->addWidget(makeButton(QLatin1String(text), QLatin1String(hint)));
@@ -95,6 +95,7 @@ SavedSearches::SavedSearches(Panel& panel, QWidget* parent) : QWidget(parent), p
     v->setSpacing(3);
     v->addWidget(list_);
     v->addLayout(nameRow);
+    v->addWidget(everybody_);
     v->addLayout(keepRow);
     v->addWidget(combineLabel);
     v->addLayout(partGrid_);
@@ -270,6 +271,9 @@ void SavedSearches::remove()
 void SavedSearches::addPart()
 {
     PartRow p{new QComboBox(this), new QComboBox(this)};
+    // long names are cut, not the side bar widened
+    p.search->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    p.search->setMinimumContentsLength(8);
     for (Op op : ops()) p.op->addItem(opCaption(op), int(op));
     p.op->setCurrentIndex(int(Op::Or));
     const int n = int(parts_.size());
