@@ -1,13 +1,15 @@
 // Opens the sample list or the sample editor against a database, to look at them
 // on a real screen.
 //
-//   bench_samples_demo DBNAME list [--filter | --search]
+//   bench_samples_demo DBNAME list [--filter | --search | --saved]
 //   bench_samples_demo DBNAME edit SAMPLE_ID [NODE_CODE[:ID]] [--meresm]
 //   bench_samples_demo DBNAME new
 //
 // The server comes from PGHOST/PGPORT; the program's own account logs in as the
 // user admin. --filter opens the side bar's search panel; --search also opens
-// some of its groups, fills criteria and presses "Filter Start"; NODE_CODE selects a
+// some of its groups, fills criteria and presses "Filter Start"; --saved keeps three
+// searches (when the user has none of those names), opens "Saved searches" and
+// combines two of them; NODE_CODE selects a
 // node of the editor's tree (2: "Description"; 3320:600002 a measurement);
 // --meresm then opens the measurement dialog on it ("Edit measure", or "New
 // measure" on a type node).
@@ -22,14 +24,18 @@
 #include "samples/editor/samplem2_f.h"
 #include "samples/forms_samples.h"
 #include "samples/list/samplet2_form.h"
+#include "samples/search/saved_panel.h"
 #include "samples/search/search_panel.h"
 #include "samples/sections/measurements/meres_section.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 int main(int argc, char** argv)
 {
@@ -59,8 +65,8 @@ int main(int argc, char** argv)
                 list->toggleFilter();
                 auto* p = dynamic_cast<samples::search::Panel*>(list->searchPanel());
                 if (!p) return;
-                // " Basic", " Color and Fabric", " Macroscopical Investigation"
-                for (int g : {0, 6, 7}) p->groups()[g]->setOpen(true);
+                // " Basic", " Color and Fabric", " Macroscopical Investigation" (after " Saved searches")
+                for (int g : {1, 7, 8}) p->groups()[g]->setOpen(true);
                 p->text(QStringLiteral("name"))->setText(QStringLiteral("marble"));
                 p->choice(QStringLiteral("type"))->setCurrentText(QStringLiteral("2 - Archeological"));
                 p->text(QStringLiteral("color"))->setText(QStringLiteral("red"));
@@ -70,6 +76,40 @@ int main(int argc, char** argv)
                 p->addLine(QStringLiteral("mac.value"));
                 p->addLine(QStringLiteral("mac.contain"));
                 p->keresoClick();
+            });
+        if (a.contains(QStringLiteral("--saved")))
+            QTimer::singleShot(300, list, [list] {
+                list->toggleFilter();
+                auto* p = dynamic_cast<samples::search::Panel*>(list->searchPanel());
+                if (!p) return;
+                samples::search::SavedSearches* s = p->saved();
+                p->groups()[0]->setOpen(true);
+                s->reload();
+                const auto keep = [&](const QString& name, bool everybody, const std::function<void()>& fill) {
+                    if (s->rowOf(name) >= 0) return;
+                    p->szurotorol();
+                    fill();
+                    s->nameBox()->setText(name);
+                    s->everybodyBox()->setChecked(everybody);
+                    s->save();
+                };
+                keep(QStringLiteral("Marbles"), false, [p] { p->text(QStringLiteral("name"))->setText(QStringLiteral("marble")); });
+                keep(QStringLiteral("Archaeological, dark grey"), true, [p] {
+                    p->choice(QStringLiteral("type"))->setCurrentText(QStringLiteral("2 - Archeological"));
+                    p->text(QStringLiteral("color"))->setText(QStringLiteral("Dark grey"));
+                });
+                keep(QStringLiteral("Below Hill 150"), false, [p] {
+                    p->text(QStringLiteral("loc"))->setText(QStringLiteral("Hill 150"));
+                    p->childrenBox()->setChecked(true);
+                });
+                p->szurotorol();
+                s->reload();
+                s->list()->setCurrentRow(s->rowOf(QStringLiteral("Marbles")));
+                s->nameBox()->setText(QStringLiteral("Marbles"));
+                s->searchBox(0)->setCurrentIndex(s->searchBox(0)->findText(QStringLiteral("Marbles")));
+                s->opBox(1)->setCurrentText(QStringLiteral("and not"));
+                s->searchBox(1)->setCurrentIndex(s->searchBox(1)->findText(QStringLiteral("Archaeological, dark grey  (everybody)")));
+                s->combineRun();
             });
     } else {
         samples::Tsamplem2* editor = samples::sampleEditor();

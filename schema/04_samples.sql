@@ -427,3 +427,19 @@ create table import_mapping (
   headers text not null,   -- the file's headers, a line each
   mapping text not null
 );
+
+-- The search panel's criteria kept under a name: a user's own (owner_id) or for
+-- everybody (owner_id null, written by users with right D). Picked entries are
+-- held by their keys, so that a renamed entry is found under its new name.
+create table saved_search (
+  search_id   serial primary key,
+  search_name text not null check (search_name = btrim(search_name) and search_name <> '' and char_length(search_name) <= 100),
+  owner_id    integer references users on delete cascade,
+  criteria    jsonb not null,
+  created_by  integer references users on delete set null,
+  created_at  timestamp(0) not null default localtimestamp
+);
+-- one name once among a user's searches and once among everybody's
+create unique index saved_search_name on saved_search (coalesce(owner_id, 0), upper(search_name));
+create index saved_search_owner on saved_search (owner_id);
+create index saved_search_created_by on saved_search (created_by);

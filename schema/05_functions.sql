@@ -47,23 +47,14 @@ language sql immutable as $$
   select p::varchar
 $$;
 
--- The sample search's locality condition "with the children too": the localities
--- that match the four texts (name or alternative name, continent, country,
--- geological unit; each a case-insensitive part, an empty text no condition) and
--- every locality nested below them. The ids land in up_loc, a temporary table of
--- the session that shadows the empty view public.up_loc. Every call replaces its
--- rows; they stay after the commit, so that re-running the same search statement
--- (the list's "Refresh") finds the same localities. Other sessions never see them.
-create function upwar_list(p_loc text, p_kont text, p_orszag text, p_region text)
+-- The localities of a "with the children too" search: those that match the four
+-- texts (name or alternative name, continent, country, geological unit; each a
+-- case-insensitive part, an empty text no condition) and every locality nested
+-- below them. It writes nothing, so a statement may call it once per search it
+-- holds, each with its own texts.
+create function loc_tree(p_loc text, p_kont text, p_orszag text, p_region text)
 returns table (locality_id integer)
-language plpgsql volatile as $$
-#variable_conflict use_column
-begin
-  if to_regclass('pg_temp.up_loc') is null then
-    create temporary table up_loc (locality_id integer primary key);
-  end if;
-  delete from pg_temp.up_loc;
-  insert into pg_temp.up_loc (locality_id)
+language sql stable as $$
   with recursive hit (locality_id) as (
     select l.locality_id
     from localityt l
@@ -79,7 +70,25 @@ begin
     union
     select c.locality_id from localityt c join hit h on c.upward = h.locality_id
   )
-  select hit.locality_id from hit;
+  select hit.locality_id from hit
+$$;
+
+-- The sample list's own "children too" search: the localities of loc_tree land in
+-- up_loc, a temporary table of the session that shadows the empty view
+-- public.up_loc. Every call replaces its rows; they stay after the commit, so that
+-- re-running the same search statement (the list's "Refresh") finds the same
+-- localities. Other sessions never see them.
+create function upwar_list(p_loc text, p_kont text, p_orszag text, p_region text)
+returns table (locality_id integer)
+language plpgsql volatile as $$
+#variable_conflict use_column
+begin
+  if to_regclass('pg_temp.up_loc') is null then
+    create temporary table up_loc (locality_id integer primary key);
+  end if;
+  delete from pg_temp.up_loc;
+  insert into pg_temp.up_loc (locality_id)
+  select t.locality_id from loc_tree(p_loc, p_kont, p_orszag, p_region) t;
   analyze pg_temp.up_loc;
   return query select u.locality_id from pg_temp.up_loc u;
 end

@@ -380,7 +380,7 @@ TEST_F(Search, AFoldingGroupsCaptionStandsAtTheLeftOfItsHeader)
         list->toggleFilter();
         settle();
         const auto groups = list->searchPanel()->widget()->findChildren<samples::search::FoldGroup*>();
-        ASSERT_EQ(groups.size(), 16);
+        ASSERT_EQ(groups.size(), 17);
         for (samples::search::FoldGroup* g : groups) {
             QPushButton* h = g->header();
             ASSERT_GT(h->width(), 150) << h->text().toStdString();

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace samples {
 namespace {
@@ -303,11 +304,13 @@ void Tsamplet2::openList(const QString& sql)
     showCount();
 }
 
-void Tsamplet2::openSearch(const QString& sql, const QString& preludeSql, const db::Params& preludeParams)
+void Tsamplet2::openSearch(const QString& sql, const QString& preludeSql, const db::Params& preludeParams,
+                           const std::function<void()>& afterPrelude)
 {
     searched_ = true;
     preludeSql_ = preludeSql;
     preludeParams_ = preludeParams;
+    afterPrelude_ = afterPrelude;
     runList(sql);
 }
 
@@ -322,6 +325,7 @@ void Tsamplet2::runList(const QString& sql)
         cmd_.exec(QStringLiteral("begin;"));
         cmd_.exec(searchPlannerSettings);
         if (!preludeSql_.isEmpty()) cmd_.exec(preludeSql_, preludeParams_);
+        if (afterPrelude_) std::exchange(afterPrelude_, {})();
         openList(sql);
         cmd_.exec(QStringLiteral("commit;"));
     } catch (const db::DbError&) {

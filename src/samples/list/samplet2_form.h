@@ -6,6 +6,7 @@
 #include "db/query.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -43,8 +44,10 @@ public:
     // the search: a statement that may need a step before it in the same
     // transaction (the locality tree of "The children too:"); "Refresh" and the
     // re-read after a delete repeat the step, so they find the same rows, also
-    // on a session that was re-established meanwhile
-    void openSearch(const QString& sql, const QString& preludeSql = {}, const db::Params& preludeParams = {});
+    // on a session that was re-established meanwhile; afterPrelude runs once,
+    // in the transaction between the step and the list (a combination's count)
+    void openSearch(const QString& sql, const QString& preludeSql = {}, const db::Params& preludeParams = {},
+                    const std::function<void()>& afterPrelude = {});
     // clears the search criteria
     void szurotorol();
 
@@ -104,6 +107,7 @@ private:
     bool searched_ = false;  // the list shows a search: a re-read runs it as one again
     QString preludeSql_;
     db::Params preludeParams_;
+    std::function<void()> afterPrelude_;
     QLineEdit* count_;
     QLineEdit* find_;
     bool focusFind_ = false;

@@ -8,6 +8,7 @@
 #include "core/look/gradbtn.h"
 #include "core/wait/pwait_procf.h"
 #include "samples/list/samplet2_form.h"
+#include "samples/search/saved_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +17,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -56,6 +59,7 @@ Panel::Panel(Tsamplet2& list, QWidget* parent) : QWidget(parent), list_(list)
     auto* groupsLayout = new QVBoxLayout(content_);
     groupsLayout->setContentsMargins(0, 0, 0, 0);
     groupsLayout->setSpacing(2);
+    buildSaved();
     buildBasic();
     buildPlaces();
     buildPeople();
@@ -117,6 +121,8 @@ controls::IdField* Panel::pickRow(FoldGroup* g, const QString& label, const QStr
 {
     auto* f = new controls::IdField(label, buttons | controls::IdField::Pick | controls::IdField::Clear, g->body());
     f->nameBox()->setReadOnly(!typed);
+    // a typed name is no longer the picked entry: a saved search keeps the text
+    if (typed) connect(f->nameBox(), &QLineEdit::textEdited, f, [f] { f->setId({}); });
     const int row = g->grid()->rowCount();
     g->grid()->addWidget(f->label(), row, 0);
     g->grid()->addWidget(f, row, 1, 1, 2);
@@ -197,6 +203,22 @@ core::GradBtn* Panel::addButton(FoldGroup* g, const QString& which, int row, int
     g->grid()->addWidget(b, row, col, Qt::AlignTop);
     connect(b, &QPushButton::clicked, this, [this, which] { addLine(which); });
     return b;
+}
+
+void Panel::buildSaved()
+{
+    FoldGroup* g = group(QStringLiteral(" Saved searches"));
+    saved_ = new SavedSearches(*this, g->body());
+    g->grid()->addWidget(saved_, 0, 0, 1, 3);
+    connect(g->header(), &QPushButton::clicked, saved_, [this, g] {
+        if (g->isOpen()) saved_->reload();
+    });
+}
+
+void Panel::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous()) saved_->reload();
 }
 
 void Panel::buildBasic()
@@ -439,6 +461,39 @@ Criteria Panel::criteria() const
     for (int g = 0; g < int(Group::Count); ++g)
         if (lists_[g]) c.lines[g] = lists_[g]->lines();
     return c;
+}
+
+Stored Panel::stored() const
+{
+    Stored s{criteria(), {}};
+    for (auto it = ids_.begin(); it != ids_.end(); ++it) {
+        const QString id = it.value()->id().trimmed();
+        if (heldByKey(it.key()) && !id.isEmpty() && id != QLatin1String("0") && !it.value()->name().isEmpty()) s.picks.insert(it.key(), id);
+    }
+    return s;
+}
+
+void Panel::setStored(const Stored& s)
+{
+    szurotorol();
+    const Criteria& c = s.criteria;
+    for (auto it = texts_.begin(); it != texts_.end(); ++it) it.value()->setText(c.field(it.key()));
+    for (auto it = ids_.begin(); it != ids_.end(); ++it) it.value()->set(s.picks.value(it.key()), c.field(it.key()));
+    for (auto it = choices_.begin(); it != choices_.end(); ++it) {
+        const int i = it.value()->findText(c.field(it.key()));
+        if (i >= 0) it.value()->setCurrentIndex(i);
+    }
+    for (auto it = dates_.begin(); it != dates_.end(); ++it) {
+        const QDate d = QDate::fromString(c.field(it.key()), QStringLiteral("yyyy.MM.dd"));
+        if (d.isValid()) it.value()->setDate(d);
+    }
+    if (RangeRows* mgs = ranges_.value(QStringLiteral("mgs")))
+        mgs->setValues(c.field(QStringLiteral("mgs.c1")), c.field(QStringLiteral("mgs.v1")), c.field(QStringLiteral("mgs.ao")),
+                       c.field(QStringLiteral("mgs.c2")), c.field(QStringLiteral("mgs.v2")));
+    children_->setChecked(c.field(QStringLiteral("children")) == QLatin1String("1"));
+    for (int g = 0; g < int(Group::Count); ++g)
+        if (lists_[g])
+            for (const Line& l : c.lines[g]) lists_[g]->add(l);
 }
 
 void Panel::keresoClick()

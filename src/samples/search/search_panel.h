@@ -4,6 +4,7 @@
 // "Delete all filter", and the buttons that fold or unfold every group.
 
 #include "samples/list/samplet2_hooks.h"
+#include "samples/search/saved_search.h"
 #include "samples/search/search_widgets.h"
 
 #include <QHash>
@@ -29,6 +30,8 @@ class Tsamplet2;
 
 namespace samples::search {
 
+class SavedSearches;
+
 class Panel : public QWidget, public SearchPanel {
     Q_OBJECT
 public:
@@ -43,6 +46,13 @@ public:
     void keresoClick();
     // the values of every simple field and the lines of every group
     Criteria criteria() const;
+    // the same with the keys of the entries picked from a register, to keep
+    Stored stored() const;
+    // empties the panel and fills it with kept criteria
+    void setStored(const Stored& s);
+    Tsamplet2& list() const { return list_; }
+    // "Saved searches": the kept searches and their combination
+    SavedSearches* saved() const { return saved_; }
 
     // the widgets, by the keys of Criteria::fields
     QLineEdit* text(const QString& key) const;
@@ -76,6 +86,7 @@ private:
     LineList* listRows(FoldGroup* g, Group which, const QString& what);
     core::GradBtn* addButton(FoldGroup* g, const QString& which, int row, int col = 2);
 
+    void buildSaved();
     void buildBasic();
     void buildPlaces();
     void buildPeople();
@@ -107,6 +118,10 @@ private:
     controls::Tkeplet_lb* faName_ = nullptr;
     QString elementId_, esrColumn_, faColumn_;
     LineList* lists_[int(Group::Count)] = {};
+    SavedSearches* saved_ = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 // registers the panel with the sample list (at start-up)

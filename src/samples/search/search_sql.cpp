@@ -133,7 +133,7 @@ public:
     }
     void add(const QString& fragment) { out.condition += fragment; }
 
-    Built out{QString(), QStringLiteral("1=1"), {}, {}};
+    Built out{QString(), QStringLiteral("1=1"), {}, {}, {}};
 
 private:
     QString markers_;
@@ -216,8 +216,11 @@ QString andOr(const QString& item)
     return t == QLatin1String("and") || t == QLatin1String("or") ? t : QString();
 }
 
-Built build(const Criteria& c)
+namespace {
+
+Built buildWith(const Criteria& c, const QString& keyedPrefix)
 {
+    const bool keyed = !keyedPrefix.isEmpty();
     Builder b;
     const bool tree = childrenTree(c);
     const bool boxChecked = c.field(QStringLiteral("children")) == QLatin1String("1");
@@ -232,7 +235,9 @@ Built build(const Criteria& c)
             b.add(QString::fromLatin1(k.fragment).arg(containsPattern(text.toUpper())));
             break;
         case Kind::ChildrenTree:
-            if (tree) b.add(QLatin1String(k.fragment));
+            if (tree && !keyed) b.add(QLatin1String(k.fragment));
+            if (tree && keyed)
+                b.add(QStringLiteral(" and samp.locality_id in (select t.locality_id from loc_tree(:%1loc,:%1kont,:%1orszag,:%1region) t)").arg(keyedPrefix));
             break;
         case Kind::Type: {
             const QString first = text.trimmed().left(1);
@@ -256,7 +261,11 @@ Built build(const Criteria& c)
         for (const Line& l : lines) f += QLatin1String(g.eachLine) + l.sql;
         b.add(f);
     }
-    if (tree) {
+    if (tree && keyed) {
+        // the texts go through the function's own LIKE: escaped, so they match as typed
+        for (const char* k : {"loc", "kont", "orszag", "region"})
+            b.out.params.push_back({keyedPrefix + QLatin1String(k), db::likeEscape(c.field(QLatin1String(k)))});
+    } else if (tree) {
         // the texts go through the function's own LIKE: escaped, so they match as typed
         b.out.prelude.sql = QStringLiteral("select * from upwar_list(:par,:par2,:par3,:par4) ");
         b.out.prelude.params = {{QStringLiteral("par"), db::likeEscape(c.field(QStringLiteral("loc")))},
@@ -264,18 +273,37 @@ Built build(const Criteria& c)
                                 {QStringLiteral("par3"), db::likeEscape(c.field(QStringLiteral("orszag")))},
                                 {QStringLiteral("par4"), db::likeEscape(c.field(QStringLiteral("region")))}};
     }
-    if (!b.out.ok()) return Built{{}, QStringLiteral("1=1"), {}, b.out.message};
+    if (!b.out.ok()) return Built{{}, QStringLiteral("1=1"), {}, b.out.message, {}};
     return b.out;
+}
+
+// the outer joins the locality criteria read (loct, orsz_loc, kont_loc); the
+// planner drops them where nothing reads them
+const char* const localityJoins =
+    " LEFT JOIN localityt loct ON samp.locality_id = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod"
+    " LEFT JOIN kontinentt kont_loc ON kont_loc.kont_kod = loct.kont_kod";
+
+}  // namespace
+
+Built build(const Criteria& c) { return buildWith(c, {}); }
+
+Built buildKeyed(const Criteria& c, const QString& paramPrefix)
+{
+    if (paramPrefix.isEmpty()) throw std::logic_error("a keyed search needs its parameter prefix");
+    return buildWith(c, paramPrefix);
+}
+
+QString keySelect(const Built& b)
+{
+    return QStringLiteral("select samp.sample_id from samplet samp") + QLatin1String(localityJoins) + b.joins + QStringLiteral(" where ") + b.condition;
 }
 
 QString searchSql(const Built& b, const QString& listOrder)
 {
     return QStringLiteral(
                "SELECT samp.sample_id, samp.sample_name,mj.mint_jelnev, samp.mint_jel, samp.short_d,letre_date,u.teljnev,samp.ext_ident  FROM samplet samp "
-               " join mint_jel mj on mj.mint_kod=samp.mint_jel left join users u on u.user_id=samp.letre_user LEFT JOIN localityt loct ON "
-               "samp.locality_id = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod LEFT JOIN kontinentt "
-               "kont_loc ON kont_loc.kont_kod = loct.kont_kod") +
-           b.joins + QStringLiteral(" where ") + b.condition + QStringLiteral(" order by ") + listOrder;
+               " join mint_jel mj on mj.mint_kod=samp.mint_jel left join users u on u.user_id=samp.letre_user") +
+           QLatin1String(localityJoins) + b.joins + QStringLiteral(" where ") + b.condition + QStringLiteral(" order by ") + listOrder;
 }
 
 }  // namespace samples::search

@@ -61,11 +61,20 @@ struct Built {
     QString joins;      // filter_joins
     QString condition;  // filter_condition: "1=1" and the fragments
     Prelude prelude;
-    QString message;  // a refused number: the notice; nothing may be sent
+    QString message;    // a refused number: the notice; nothing may be sent
+    db::Params params;  // values the condition binds (the keyed form's locality texts)
     bool ok() const { return message.isEmpty(); }
 };
 
 Built build(const Criteria& c);
+
+// The same search as one of several in a statement: "The children too:" finds its
+// localities inside its own condition (loc_tree) instead of the session's up_loc,
+// its texts bound under parameter names that start with the prefix; no prelude.
+Built buildKeyed(const Criteria& c, const QString& paramPrefix);
+
+// The keys of the samples a built search finds: "select samp.sample_id from ...".
+QString keySelect(const Built& b);
 
 // The whole statement of a built search in the list's order.
 QString searchSql(const Built& b, const QString& listOrder);

@@ -1,0 +1,121 @@
+#include "samples/search/saved_search.h"
+
+#include "db/connection.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace samples::search {
+namespace {
+
+// the compound groups by the names the JSON gives them
+const char* const groupNames[int(Group::Count)] = {"physical", "micro", "macro", "cl", "esr", "faqta", "isotope", "conservation", "literature", "chemistry"};
+
+}  // namespace
+
+QByteArray toJson(const Stored& s)
+{
+    QJsonObject fields;
+    for (auto it = s.criteria.fields.begin(); it != s.criteria.fields.end(); ++it)
+        if (!it.value().isEmpty()) fields.insert(it.key(), it.value());
+    QJsonObject picks;
+    for (auto it = s.picks.begin(); it != s.picks.end(); ++it) picks.insert(it.key(), it.value());
+    QJsonObject lines;
+    for (int g = 0; g < int(Group::Count); ++g) {
+        QJsonArray a;
+        for (const Line& l : s.criteria.lines[g]) a.append(QJsonObject{{QStringLiteral("shown"), l.visible}, {QStringLiteral("sql"), l.sql}});
+        if (!a.isEmpty()) lines.insert(QLatin1String(groupNames[g]), a);
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("picks"), picks}, {QStringLiteral("lines"), lines}})
+        .toJson(QJsonDocument::Compact);
+}
+
+Stored fromJson(const QByteArray& json)
+{
+    Stored s;
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    const QJsonObject fields = o.value(QStringLiteral("fields")).toObject();
+    for (auto it = fields.begin(); it != fields.end(); ++it) s.criteria.fields.insert(it.key(), it.value().toString());
+    const QJsonObject picks = o.value(QStringLiteral("picks")).toObject();
+    for (auto it = picks.begin(); it != picks.end(); ++it)
+        if (heldByKey(it.key())) s.picks.insert(it.key(), it.value().toString());
+    const QJsonObject lines = o.value(QStringLiteral("lines")).toObject();
+    for (int g = 0; g < int(Group::Count); ++g)
+        for (const QJsonValue v : lines.value(QLatin1String(groupNames[g])).toArray())
+            s.criteria.lines[g].push_back(Line{v.toObject().value(QStringLiteral("shown")).toString(), v.toObject().value(QStringLiteral("sql")).toString()});
+    return s;
+}
+
+const std::vector<PickedRegister>& pickedRegisters()
+{
+    static const std::vector<PickedRegister> table = {
+        {"art", "artefact", "select art_name as n from artefactt where art_id=:id"},
+        {"loc", "locality", "select loc_name as n from localityt where locality_id=:id"},
+        {"tnev", "person of the storage place", "select coalesce(lastname,'')||', '||coalesce(firstname,'') as n from szemelyt where nev_kod=:id"},
+        {"tlab", "institute of the storage place", "select labor_nev as n from labort where labor_kod=:id"},
+        {"sznev", "sampler", "select coalesce(lastname,'')||', '||coalesce(firstname,'') as n from szemelyt where nev_kod=:id"},
+        {"szlab", "institute of the sampler", "select labor_nev as n from labort where labor_kod=:id"},
+        {"color", "colour", "select color_name as n from colort where color_id=:id"},
+        {"bound", "boundary shape", "select bound_name as n from boundt where bound_id=:id"},
+        {"fabric", "fabric", "select fabric_name as n from fabrict where fabric_id=:id"},
+        {"fabtype", "fabric type", "select fabtype_name as n from fabtypet where fabtype_id=:id"},
+    };
+    return table;
+}
+
+bool heldByKey(const QString& field)
+{
+    for (const PickedRegister& r : pickedRegisters())
+        if (field == QLatin1String(r.field)) return true;
+    return false;
+}
+
+Resolved resolve(db::Connection& conn, const Stored& s)
+{
+    Resolved out{s, {}};
+    for (const PickedRegister& r : pickedRegisters()) {
+        const QString field = QLatin1String(r.field);
+        const QString key = s.picks.value(field).trimmed();
+        if (key.isEmpty()) continue;
+        bool number = false;
+        const int id = key.toInt(&number);
+        const db::Dataset d = number ? conn.open(QLatin1String(r.nameSql), {{QStringLiteral("id"), id}}) : db::Dataset();
+        if (number && !d.isEmpty()) {
+            out.stored.criteria.fields.insert(field, d.text(0, QStringLiteral("n")));
+        } else {
+            out.stored.picks.remove(field);
+            out.deleted << QStringLiteral("%1 \"%2\"").arg(QLatin1String(r.caption), s.criteria.field(field));
+        }
+    }
+    return out;
+}
+
+QString deletedNotice(const QString& searchName, const QStringList& deleted)
+{
+    return QStringLiteral("The saved search \"%1\" names what has been deleted since: %2. It searches for the names as saved.")
+        .arg(searchName, deleted.join(QStringLiteral(", ")));
+}
+
+const QString listSql = QStringLiteral(
+    "select search_id, search_name, (owner_id is null)::int as shared, criteria::text as criteria from saved_search"
+    " where owner_id=:user or owner_id is null order by owner_id is null, upper(search_name), search_id");
+const QString insertSql = QStringLiteral(
+    "insert into saved_search (search_name, owner_id, criteria, created_by) values (:name, :owner, cast(:criteria as jsonb), :user)"
+    " returning search_id");
+const QString sameNameSql = QStringLiteral(
+    "select search_id from saved_search where coalesce(owner_id,0)=coalesce(cast(:owner as integer),0) and upper(search_name)=upper(:name)");
+const QString replaceSql = QStringLiteral("update saved_search set criteria=cast(:criteria as jsonb) where search_id=:id");
+const QString renameSql = QStringLiteral("update saved_search set search_name=:name where search_id=:id");
+const QString deleteSql = QStringLiteral("delete from saved_search where search_id=:id");
+const QString criteriaSql = QStringLiteral("select criteria::text as criteria, search_name, (owner_id is null)::int as shared from saved_search where search_id=:id");
+
+QString nameProblem(const QString& trimmedName)
+{
+    if (trimmedName.isEmpty()) return QStringLiteral("Type a name for the search.");
+    if (trimmedName.size() > 100) return QStringLiteral("The name of a search may have at most 100 characters.");
+    if (trimmedName.contains(QChar(0))) return QStringLiteral("The name contains a character that cannot be stored.");
+    return {};
+}
+
+}  // namespace samples::search
