@@ -176,6 +176,11 @@ TEST_F(Import, TheUndoOfNewSamplesListsEditsAndLaterRowsAndDeletesTheRest)
                             ImportKind::NewSamples);
     const ImportResult r = run(j);
     ASSERT_EQ(r.samples, 3);
+    // the history holds the import as its batch's row, in the import's transaction
+    EXPECT_EQ(scalar("select string_agg(h.table_name||' '||h.action,',' order by h.hist_id) from history h"
+                     " join import_batch b on b.xact_id=h.xact_id"),
+              "import_batch I,import_batch U");
+    EXPECT_EQ(scalar("select count(*) from history where table_name in ('samplet','alk_met','met_elem')"), "0");
     auto id = [&](const char* n) { return scalar(QString("select sample_id from samplet where sample_name='%1'").arg(n)); };
     const QString a = id("A"), b = id("B"), c = id("C");
     admin().exec("update samplet set short_d='edited later' where sample_id=" + a);
@@ -190,4 +195,9 @@ TEST_F(Import, TheUndoOfNewSamplesListsEditsAndLaterRowsAndDeletesTheRest)
     undoImport(dm->conn(), r.batchId, {a.toInt()}, dm->current_user_id);
     EXPECT_EQ(scalar("select string_agg(sample_name,',') from samplet"), "A");
     EXPECT_EQ(scalar("select count(*) from alk_met"), "1");  // A's own analysis stays with it
+    // the batch's rows go unrecorded as they came; B's analysis added since is
+    // recorded as deleted, and the batch's row as undone
+    EXPECT_EQ(scalar("select string_agg(table_name||' '||action,',' order by hist_id) from history"
+                     " where action='D' or table_name='import_batch'"),
+              "import_batch I,import_batch U,alk_met D,import_batch U");
 }
