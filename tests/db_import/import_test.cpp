@@ -201,3 +201,24 @@ TEST_F(Import, TheUndoOfNewSamplesListsEditsAndLaterRowsAndDeletesTheRest)
                      " where action='D' or table_name='import_batch'"),
               "import_batch I,import_batch U,alk_met D,import_batch U");
 }
+
+TEST_F(Import, PeopleColoursAndTheIdentifierAreStoredWithTheSample)
+{
+    admin().exec("insert into szemelyt (firstname,lastname) values ('Anna','Kovacs'),('Peter','Nagy')");
+    admin().exec("insert into samplet (sample_name,mint_jel,locality_id,ext_ident) values ('Held',1," + apex + ",'IEUHM0001')");
+    const QByteArray file = "Name,Locality,Sampler,Sampler's institute,Storage place person,Storage place institute,"
+                            "Colour,Munsell,RAL,IGSN\n"
+                            "A,Apex Basalt,Anna Kovacs,Geochem Lab,Nagy Peter,Geochem Lab,White,N2,RAL 7016,igsn:IEUHM0002\n"
+                            "B,Apex Basalt,,,,,,,,ieuhm 0001\n";
+    ImportJob j = job(writeCsv(file), ImportKind::NewSamples);
+    j.validOnly = true;
+    const ImportResult r = run(j);
+    EXPECT_EQ(r.samples, 1);
+    EXPECT_EQ(r.faulty, 1);  // B's identifier is held by another sample
+    EXPECT_EQ(scalar("select concat_ws('|',addszemelynev(sznev_kod),addlabornev(szlabor_kod),addszemelynev(tnev_kod),"
+                     "addlabornev(tlabor_kod),c.color_name,m.munsell_kod,ral_id,ext_ident) from samplet s"
+                     " join colort c using (color_id) join munsellt m using (munsell_id) where sample_name='A'"),
+              scalar("select concat_ws('|',addszemelynev(nev_kod),'Geochem Lab',"
+                     "(select addszemelynev(nev_kod) from szemelyt where lastname='Nagy'),'Geochem Lab','White','N2',"
+                     "7016,'IEUHM0002') from szemelyt where lastname='Kovacs'"));
+}

@@ -68,6 +68,12 @@ TEST(HeaderMatch, PlainHeadersAreMatchedWithTheirUnits)
         {"locality", Field::Locality, 0, 1},
         {" Method ", Field::Method, 0, 1},
         {"External ID", Field::ExternalId, 0, 1},
+        {"IGSN", Field::SampleIdent, 0, 1},
+        {"Collected by", Field::Sampler, 0, 1},
+        {"Storage institute", Field::StorageInstitute, 0, 1},
+        {"COLOR", Field::Colour, 0, 1},
+        {"Munsell code", Field::Munsell, 0, 1},
+        {"RAL", Field::Ral, 0, 1},
         {"", Field::None, 0, 1},
     };
     for (const auto& c : cases) {
@@ -171,6 +177,45 @@ TEST(Check, EveryFaultOfARowIsListedWithItsColumn)
     EXPECT_EQ(sum.notDetermined, 1);
     EXPECT_EQ(sum.unknown.value("Locality").value("Nowhere"), 1);
     EXPECT_EQ(sum.unknown.value("Type").value("Rock"), 1);
+}
+
+TEST(Check, PeopleColoursAndTheIdentifierAreLookedUp)
+{
+    ImportLookups l = lookups();
+    l.persons.add("Dr. Kovacs Anna", 60);
+    l.persons.add("Anna Kovacs", 60);
+    l.persons.add("Kovacs Anna", 60);
+    l.persons.add("Nagy Peter", 61);
+    l.institutes.add("Museum", 70);
+    l.colours.add("dark grey", 80);
+    l.munsells.add("5YR 4/1", 81);
+    l.ralNumbers = {7016};
+    l.identHolders.insert("IEUHM0001", "Held");
+    const QStringList header = {"Name", "Locality", "Sampler", "Sampler's institute", "Storage place person",
+                                "Storage institute", "Colour", "Munsell", "RAL", "IGSN"};
+    const ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements);
+    ASSERT_EQ(settingsProblems(header, s), QStringList());
+    ImportCheck check(l, s, header);
+
+    const CheckedRow good = check.check(2, {"A", "Craton", "anna kovacs", "Museum", "Nagy Peter", "Museum", "Dark Grey",
+                                            "5YR 4/1", "RAL 7016", "igsn:IEUHM0002"});
+    EXPECT_EQ(faultsOf(good), QStringList());
+    EXPECT_EQ(QList<int>({good.sampler, good.samplerInstitute, good.storagePerson, good.storageInstitute, good.colour,
+                          good.munsell, good.ral}),
+              QList<int>({60, 70, 61, 70, 80, 81, 7016}));
+    EXPECT_EQ(good.ident, "IEUHM0002");
+
+    // an identifier held in the database, one repeated in the file (case and blanks free), unknown entries
+    const QStringList held = faultsOf(check.check(3, {"B", "Craton", "", "", "", "", "", "", "", "ieuhm 0001"}));
+    EXPECT_EQ(held.size(), 1);
+    EXPECT_TRUE(held.join("").contains("Held")) << held.join("\n").toStdString();
+    EXPECT_TRUE(faultsOf(check.check(4, {"C", "Craton", "", "", "", "", "", "", "", "ieuhm0002"})).join("").contains("Row 2 of the file"));
+    EXPECT_EQ(faultsOf(check.check(5, {"D", "Craton", "", "", "", "", "", "", "", "S123"})).size(), 1);
+    const QStringList unknown = faultsOf(check.check(6, {"E", "Craton", "Nobody", "", "", "", "Mauve", "9Z", "1234", ""}));
+    EXPECT_EQ(unknown.size(), 4) << unknown.join("\n").toStdString();
+    EXPECT_TRUE(unknown.filter("2:Sampler \"Nobody\"").size() == 1) << unknown.join("\n").toStdString();
+    EXPECT_TRUE(unknown.filter("8:RAL number \"1234\"").size() == 1);
+    EXPECT_EQ(check.summary().unknown.value("Colour").value("Mauve"), 1);
 }
 
 TEST(Check, AnalysesAreMatchedToOneSample)

@@ -1,5 +1,6 @@
 #include "exchange/import/importcheck.h"
 
+#include "core/extident.h"
 #include "core/messages.h"
 #include "core/numinput.h"
 
@@ -247,6 +248,7 @@ void ImportCheck::checkSample(const QStringList& cells, CheckedRow& row)
             if (d.isValid()) row.sampleDate = d;
             else row.faults.append({col, tr("\"%1\" is not a date (2021-03-04, 2021.03.04 or 04.03.2021).").arg(date)});
         }
+        checkSampleRefs(cells, row);
     }
     if (row.name.isEmpty() || (!row.locality && !row.artefact)) {
         if (!creating && !row.name.isEmpty() && locCol < 0 && artCol < 0)
@@ -270,6 +272,48 @@ void ImportCheck::checkSample(const QStringList& cells, CheckedRow& row)
         row.faults.append({nameCol, tr("The row matches no sample.")});
     } else {
         row.faults.append({nameCol, tr("The row matches %1 samples.").arg(existing.size())});
+    }
+}
+
+void ImportCheck::checkSampleRefs(const QStringList& cells, CheckedRow& row)
+{
+    int col = -1;
+    const auto look = [&](const NameIndex& index, Field f) {
+        const QString name = text(cells, f, &col);
+        return resolve(index, f, name, col, row);
+    };
+    row.sampler = look(lookups_.persons, Field::Sampler);
+    row.samplerInstitute = look(lookups_.institutes, Field::SamplerInstitute);
+    row.storagePerson = look(lookups_.persons, Field::StoragePerson);
+    row.storageInstitute = look(lookups_.institutes, Field::StorageInstitute);
+    row.colour = look(lookups_.colours, Field::Colour);
+    row.munsell = look(lookups_.munsells, Field::Munsell);
+    const QString ral = text(cells, Field::Ral, &col);
+    if (!ral.isEmpty()) {
+        bool ok = false;
+        const int n = QString(ral).remove(QStringLiteral("RAL"), Qt::CaseInsensitive).trimmed().toInt(&ok);
+        if (ok && lookups_.ralNumbers.contains(n)) {
+            row.ral = n;
+        } else {
+            summary_.unknown[fieldCaption(Field::Ral)][ral] += 1;
+            row.faults.append({col, tr("%1 \"%2\" is not in the list.").arg(fieldCaption(Field::Ral), ral)});
+        }
+    }
+    // the identifier by the rule every window applies, unique in the database and the file
+    const core::ExternalId id = core::checkExternalId(text(cells, Field::SampleIdent, &col));
+    if (!id.ok()) {
+        row.faults.append({col, id.message});
+    } else if (!id.empty()) {
+        const QString key = core::identifierKey(id.stored);
+        const auto holder = lookups_.identHolders.constFind(key);
+        const auto seen = seenIdents_.constFind(key);
+        if (holder != lookups_.identHolders.constEnd())
+            row.faults.append({col, core::externalIdTakenMessage(id.stored, *holder)});
+        else if (seen != seenIdents_.constEnd())
+            row.faults.append({col, tr("Row %1 of the file has the same identifier.").arg(*seen)});
+        else
+            seenIdents_.insert(key, row.number);
+        row.ident = id.stored;
     }
 }
 

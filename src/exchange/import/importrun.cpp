@@ -77,11 +77,12 @@ private:
         const QList<int> ids = newIds(c_, int(rows.size()));
         QString sql = QStringLiteral(
             "insert into samplet (sample_id,sample_name,mint_jel,other_type,short_d,description,date_of_sam,"
-            "locality_id,geo_id,art_id,letre_user,letre_date,import_batch) values ");
+            "locality_id,geo_id,art_id,sznev_kod,szlabor_kod,tnev_kod,tlabor_kod,color_id,munsell_id,ral_id,ext_ident,"
+            "letre_user,letre_date,import_batch) values ");
         for (size_t i = 0; i < rows.size(); ++i) {
             CheckedRow& r = rows[i];
             r.sampleId = ids[int(i)];
-            sql += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(r.sampleId) + QLatin1Char(',') + db::quote(r.name) + QLatin1Char(',') + QString::number(r.type) + QLatin1Char(',') + txt(r.otherType) + QLatin1Char(',') + txt(r.shortDescription) + QLatin1Char(',') + txt(r.description) + QLatin1Char(',') + date(r.sampleDate) + QLatin1Char(',') + num(r.locality) + QLatin1Char(',') + num(r.geoUnit) + QLatin1Char(',') + num(r.artefact) + QLatin1Char(',') + num(job_.userId) + QLatin1Char(',') + when_ + batchTail_;
+            sql += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(r.sampleId) + QLatin1Char(',') + db::quote(r.name) + QLatin1Char(',') + QString::number(r.type) + QLatin1Char(',') + txt(r.otherType) + QLatin1Char(',') + txt(r.shortDescription) + QLatin1Char(',') + txt(r.description) + QLatin1Char(',') + date(r.sampleDate) + QLatin1Char(',') + num(r.locality) + QLatin1Char(',') + num(r.geoUnit) + QLatin1Char(',') + num(r.artefact) + QLatin1Char(',') + num(r.sampler) + QLatin1Char(',') + num(r.samplerInstitute) + QLatin1Char(',') + num(r.storagePerson) + QLatin1Char(',') + num(r.storageInstitute) + QLatin1Char(',') + num(r.colour) + QLatin1Char(',') + num(r.munsell) + QLatin1Char(',') + num(r.ral) + QLatin1Char(',') + txt(r.ident) + QLatin1Char(',') + num(job_.userId) + QLatin1Char(',') + when_ + batchTail_;
         }
         c_.exec(sql);
         result.samples += rows.size();
