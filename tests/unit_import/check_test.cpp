@@ -1,5 +1,6 @@
 // The header matcher and the check of rows, against lists built here.
 
+#include "core/numinput.h"
 #include "exchange/import/importcheck.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,9 @@ TEST(Check, NumberCells)
         {"-3", false, NumberCell::Bad, 0},
         {"=1+1", false, NumberCell::Bad, 0},
         {"2e-3", false, NumberCell::Value, 0.002},
+        {".", false, NumberCell::Bad, 0},
+        {"1.2.3", false, NumberCell::Bad, 0},
+        {" 7.5 ", false, NumberCell::Value, 7.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -121,6 +125,18 @@ TEST(Check, NumberCells)
         if (c.state == NumberCell::Bad) {
             EXPECT_TRUE(n.message.contains("SiO2")) << n.message.toStdString();
         }
+    }
+    // the quick reading of plain decimals gives the shared rule's value to the last bit
+    for (const char* plain : {"0", "12.", ".5", "0.1", "00012.50", "51.20", "0.30000000000000004", "987654321.123456789",
+                              "123456789012345678901234567890"}) {
+        SCOPED_TRACE(plain);
+        core::NumberRule rule;
+        rule.min = 0;
+        const core::CheckedNumber shared = core::checkNumber(plain, rule);
+        ASSERT_TRUE(shared.ok);
+        const NumberCell n = readNumberCell(plain, false, "SiO2");
+        ASSERT_EQ(n.state, NumberCell::Value);
+        EXPECT_EQ(n.value, shared.value);
     }
     EXPECT_EQ(readDate("2021-03-04"), QDate(2021, 3, 4));
     EXPECT_EQ(readDate("2021.03.04"), QDate(2021, 3, 4));

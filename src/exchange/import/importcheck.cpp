@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace exchange {
@@ -21,6 +22,27 @@ int decimals(const QString& text)
     return dot < 0 ? 0 : int(text.size() - dot - 1);
 }
 
+// The common cell, digits with at most one point ("51.20", "512", ".5"), read
+// without the allocations of the shared rule; it is a number that rule accepts
+// with the same value (both round the decimal to the nearest double). Every
+// other text goes through the shared rule.
+bool plainDecimal(QStringView t, double* value)
+{
+    if (t.isEmpty() || t.size() > 40) return false;
+    char buf[40];
+    bool digit = false, dot = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t u = t[i].unicode();
+        if (u >= u'0' && u <= u'9') digit = true;
+        else if (u == u'.' && !dot) dot = true;
+        else return false;
+        buf[i] = char(u);
+    }
+    if (!digit) return false;
+    const auto [end, ec] = std::from_chars(buf, buf + t.size(), *value);
+    return ec == std::errc() && end == buf + t.size() && std::isfinite(*value);
+}
+
 }  // namespace
 
 QString placeKey(const QString& name, int locality, int artefact)
@@ -31,6 +53,10 @@ QString placeKey(const QString& name, int locality, int artefact)
 NumberCell readNumberCell(const QString& text, bool decimalComma, const QString& label)
 {
     NumberCell c;
+    if (plainDecimal(text, &c.value)) {
+        c.state = NumberCell::Value;
+        return c;
+    }
     QString t = text.trimmed();
     const QString lower = t.toLower();
     if (t.isEmpty() || t == u"-" || lower == u"n.a." || lower == u"na") return c;
@@ -335,12 +361,14 @@ void ImportCheck::checkAnalysis(const QStringList& cells, CheckedRow& row)
 
 void ImportCheck::checkValues(const QStringList& cells, CheckedRow& row)
 {
+    static const QString emptyCell;
+    const auto covered = lookups_.methodElements.constFind(row.method);
     QHash<int, std::pair<double, double>> tolerance;  // element -> value and its rounding
     for (int c = 0; c < int(settings_.columns.size()); ++c) {
         const ColumnTarget& t = settings_.columns[c];
         if (t.field != Field::Chemical) continue;
-        const QString cell = cells.value(c);
-        const NumberCell n = readNumberCell(cell, settings_.decimalComma, header_.value(c));
+        const QString& cell = c < cells.size() ? cells.at(c) : emptyCell;
+        const NumberCell n = readNumberCell(cell, settings_.decimalComma, c < header_.size() ? header_.at(c) : emptyCell);
         switch (n.state) {
         case NumberCell::Missing: ++summary_.missing; continue;
         case NumberCell::NotDetermined: ++summary_.notDetermined; continue;
@@ -350,7 +378,7 @@ void ImportCheck::checkValues(const QStringList& cells, CheckedRow& row)
         }
         const double value = n.value * t.factor;
         const double half = 0.5 * std::pow(10.0, -decimals(cell.trimmed())) * t.factor;
-        if (row.method && !lookups_.methodElements.value(row.method).contains(t.elemKod))
+        if (row.method && (covered == lookups_.methodElements.constEnd() || !covered->contains(t.elemKod)))
             summary_.uncovered.insert(t.elemKod);
         auto prev = tolerance.constFind(t.elemKod);
         if (prev != tolerance.constEnd()) {
