@@ -222,3 +222,27 @@ TEST_F(Import, PeopleColoursAndTheIdentifierAreStoredWithTheSample)
                      "(select addszemelynev(nev_kod) from szemelyt where lastname='Nagy'),'Geochem Lab','White','N2',"
                      "7016,'IEUHM0002') from szemelyt where lastname='Kovacs'"));
 }
+
+TEST_F(Import, AddToMethodLetsTheMethodCoverTheElementsTheCheckFound)
+{
+    const QString xrf = scalar("select metod_id from metodt where metod_name like 'XRF%'");
+    admin().exec("delete from met_elem_megfelel where met_id=" + xrf);
+    ImportJob j = job(writeCsv("Name,Locality,SiO2,Rb,Sr\nA,Apex Basalt,50,12,300\n"), ImportKind::NewSamples);
+    j.settings.constants.insert(Field::Method, scalar("select metod_name from metodt where metod_id=" + xrf));
+    auto uncovered = [&] {
+        ImportLookups l = loadLookups(dm->conn(), ImportKind::NewSamples);
+        ImportCheck check(l, j.settings, {"Name", "Locality", "SiO2", "Rb", "Sr"});
+        check.check(2, {"A", "Apex Basalt", "50", "12", "300"});
+        return check.summary().uncovered;
+    };
+    const QHash<int, QSet<int>> found = uncovered();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.value(xrf.toInt()).size(), 3);
+    addElementsToMethods(dm->conn(), found);
+    EXPECT_TRUE(uncovered().isEmpty());
+    addElementsToMethods(dm->conn(), found);  // those there by now stay as they are
+    EXPECT_EQ(scalar("select string_agg(e.elem_nev,',' order by e.elem_nev) from met_elem_megfelel m join elemt e"
+                     " using (elem_kod) where m.met_id=" +
+                     xrf),
+              "Rb,SiO2,Sr");
+}

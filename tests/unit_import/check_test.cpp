@@ -248,7 +248,7 @@ TEST(Check, AnalysesAreMatchedToOneSample)
     EXPECT_EQ(faultsOf(path), QStringList());
     EXPECT_EQ(path.sampleId, 500);
     EXPECT_EQ(path.method, 40);
-    EXPECT_EQ(check.summary().uncovered, QSet<int>({2}));  // XRF does not cover Rb
+    EXPECT_EQ(check.summary().uncovered, (QHash<int, QSet<int>>{{40, {2}}}));  // XRF does not cover Rb
     EXPECT_TRUE(faultsOf(check.check(4, {"Two", "Craton / Greenstone Belt / Formation", "", "1", ""})).join("").contains("matches 2 samples"));
     EXPECT_TRUE(faultsOf(check.check(5, {"None", "Craton / Greenstone Belt / Formation", "", "1", ""})).join("").contains("matches no sample"));
 

@@ -45,6 +45,13 @@ bool plainDecimal(QStringView t, double* value)
 
 }  // namespace
 
+QSet<int> CheckSummary::uncoveredElements() const
+{
+    QSet<int> all;
+    for (const QSet<int>& s : uncovered) all.unite(s);
+    return all;
+}
+
 QString placeKey(const QString& name, int locality, int artefact)
 {
     return name.trimmed().toLower() + (artefact ? QStringLiteral("|A%1").arg(artefact) : QStringLiteral("|L%1").arg(locality));
@@ -379,7 +386,7 @@ void ImportCheck::checkValues(const QStringList& cells, CheckedRow& row)
         const double value = n.value * t.factor;
         const double half = 0.5 * std::pow(10.0, -decimals(cell.trimmed())) * t.factor;
         if (row.method && (covered == lookups_.methodElements.constEnd() || !covered->contains(t.elemKod)))
-            summary_.uncovered.insert(t.elemKod);
+            summary_.uncovered[row.method].insert(t.elemKod);
         auto prev = tolerance.constFind(t.elemKod);
         if (prev != tolerance.constEnd()) {
             if (std::abs(prev->first - value) > prev->second + half + 1e-12 * std::abs(value))

@@ -78,7 +78,8 @@ struct CheckSummary {
     qint64 good = 0, faulty = 0;
     qint64 notDetermined = 0, belowDetection = 0, missing = 0;  // cells with no value stored
     QMap<QString, QMap<QString, int>> unknown;                  // field caption -> unknown name -> rows
-    QSet<int> uncovered;                                        // elements the chosen method does not cover
+    QHash<int, QSet<int>> uncovered;                            // method -> the elements it does not cover
+    QSet<int> uncoveredElements() const;
 };
 
 // A cell that holds a number, as the check reads it.

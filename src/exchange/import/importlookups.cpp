@@ -70,4 +70,13 @@ ImportLookups loadLookups(db::Connection& c, ImportKind kind)
     return l;
 }
 
+void addElementsToMethods(db::Connection& c, const QHash<int, QSet<int>>& uncovered)
+{
+    QString pairs;
+    for (auto m = uncovered.cbegin(); m != uncovered.cend(); ++m)
+        for (int e : *m) pairs += (pairs.isEmpty() ? QStringLiteral("(") : QStringLiteral(",(")) + QString::number(m.key()) + QLatin1Char(',') + QString::number(e) + QLatin1Char(')');
+    if (pairs.isEmpty()) return;
+    c.exec(QStringLiteral("insert into met_elem_megfelel (met_id,elem_kod) values ") + pairs + QStringLiteral(" on conflict do nothing"));
+}
+
 }  // namespace exchange
