@@ -70,7 +70,8 @@ TEST_F(ImportWin, AddToMethodAddsTheUncoveredElementsAndChecksAgain)
     EXPECT_FALSE(add->isHidden());
     add->click();
     EXPECT_EQ(scalar("select string_agg(e.elem_nev,',' order by e.elem_nev) from met_elem_megfelel m join elemt e"
-                     " using (elem_kod) where m.met_id=" + xrf),
+                     " using (elem_kod) where m.met_id=" +
+                     xrf),
               "Rb,SiO2");
     EXPECT_FALSE(summary().contains("does not cover")) << summary().toStdString();
     EXPECT_TRUE(add->isHidden());
