@@ -39,6 +39,7 @@ create table samplet (
   mic_desc    text,
   letre_user  integer references users,
   letre_date  timestamp(0),
+  import_batch integer,                   -- the import that created the row (import_batch)
   -- an IGSN (stored without "IGSN:" or its DOI prefix) or an inventory number;
   -- unique ignoring case and blanks (samplet_ext_ident_key); "S" and digits is
   -- what a label's code holds for a sample without one
@@ -106,7 +107,8 @@ create table alk_met (
   met_id      integer references metodt,
   labor_kod   integer references labort,
   external_id text,
-  date        date
+  date        date,
+  import_batch integer                    -- the import that created the row
 );
 create index alk_met_sample on alk_met (sample_id);
 create index alk_met_met on alk_met (met_id);
@@ -125,6 +127,7 @@ create table met_elem (
   elem_kod   integer not null references elemt,
   sample_id  integer references samplet on delete cascade,
   ertek      double precision,            -- null until the value is saved
+  import_batch integer,                   -- the import that created the row
   unique (alkmet_id, elem_kod)
 );
 create index met_elem_elem on met_elem (elem_kod);
@@ -392,11 +395,16 @@ create index litt_title_trgm on litt using gin (upper(title) gin_trgm_ops);
 
 -- One import of a spreadsheet: who, when, which file, how its columns were read
 -- and what it wrote. An undo keeps the batch and says when and by whom.
+-- Every row an import creates carries its batch_id in its import_batch column.
+-- The history does not record those rows one by one: it records the batch's own
+-- row, written in the import's transaction (xact_id), and everything done to the
+-- rows afterwards (see history_attach in 95_history.sql).
 create table import_batch (
   batch_id    serial primary key,
   kind        char(1) not null check (kind in ('S', 'A')),   -- new samples, analyses
   user_id     integer references users,
   imported_at timestamp(0) not null default now(),
+  xact_id     xid8 not null default pg_current_xact_id(),   -- the import's transaction
   file_name   text not null,
   checksum    text not null,                -- SHA-256 of the file, hex
   mapping     text not null default '',     -- a line per column: header, target
@@ -409,17 +417,9 @@ create table import_batch (
 );
 create index import_batch_user on import_batch (user_id);
 create index import_batch_undone_by on import_batch (undone_by);
-
--- The rows an import created, each with a fingerprint of what it wrote, so that an
--- undo sees which were changed since (an analysis's fingerprint covers its values).
-create table import_row (
-  batch_id integer not null references import_batch on delete cascade,
-  tabla    text not null check (tabla in ('samplet', 'alk_met')),
-  row_id   integer not null,
-  written  text not null,
-  primary key (batch_id, tabla, row_id)
-);
-create index import_row_row on import_row (tabla, row_id);
+create index import_batch_xact on import_batch (xact_id);
+create index samplet_import_batch on samplet (import_batch) where import_batch is not null;
+create index alk_met_import_batch on alk_met (import_batch) where import_batch is not null;
 
 -- A column mapping kept under a name and offered again for a file with the same headers.
 create table import_mapping (

@@ -103,6 +103,8 @@ declare
   keys text;
   generated text;
   args text;
+  ins_when text := '';
+  del_when text := '';
 begin
   select string_agg(a.attname, ',' order by k.o) into keys
   from pg_index i cross join unnest(i.indkey) with ordinality k(att, o)
@@ -114,15 +116,26 @@ begin
   select coalesce(string_agg(attname, ','), '') into generated
   from pg_attribute where attrelid = p_table and attnum > 0 and not attisdropped and attgenerated <> '';
   args := format('%L, %L, %L, %L, %L', keys, p_sample, p_owner, generated, p_hashed);
+  -- A table whose rows a spreadsheet import creates (column import_batch): the
+  -- import's own rows are left out while the transaction names their batch in
+  -- saxora.import_batch (set local by the import and by its undo), so that an
+  -- import of millions of values is one history row, the batch's, and not one
+  -- per value. Later changes, and the delete of rows the import did not create,
+  -- are recorded as everywhere else.
+  if exists (select 1 from pg_attribute where attrelid = p_table and attname = 'import_batch' and not attisdropped) then
+    ins_when := 'when (new.import_batch is null or new.import_batch::text is distinct from '
+                'current_setting(''saxora.import_batch'', true))';
+    del_when := replace(ins_when, 'new.', 'old.');
+  end if;
   execute format('drop trigger if exists history_ins on %s', p_table);
   execute format('drop trigger if exists history_upd on %s', p_table);
   execute format('drop trigger if exists history_del on %s', p_table);
-  execute format('create trigger history_ins after insert on %s for each row execute function history_log(%s)',
-                 p_table, args);
+  execute format('create trigger history_ins after insert on %s for each row %s execute function history_log(%s)',
+                 p_table, ins_when, args);
   execute format('create trigger history_upd after update on %s for each row '
                  'when (old.* is distinct from new.*) execute function history_log(%s)', p_table, args);
-  execute format('create trigger history_del after delete on %s for each row execute function history_log(%s)',
-                 p_table, args);
+  execute format('create trigger history_del after delete on %s for each row %s execute function history_log(%s)',
+                 p_table, del_when, args);
 end
 $$;
 
@@ -184,6 +197,7 @@ select history_attach('munsellt');
 select history_attach('ralt');
 select history_attach('users', '', '', 'password');
 select history_attach('uzenofal');
+select history_attach('import_batch');
 
 -- the program reads history; only the triggers write it
 revoke all on history from public;

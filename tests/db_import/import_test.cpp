@@ -176,6 +176,11 @@ TEST_F(Import, TheUndoOfNewSamplesListsEditsAndLaterRowsAndDeletesTheRest)
                             ImportKind::NewSamples);
     const ImportResult r = run(j);
     ASSERT_EQ(r.samples, 3);
+    // the history holds the import as its batch's row, in the import's transaction
+    EXPECT_EQ(scalar("select string_agg(h.table_name||' '||h.action,',' order by h.hist_id) from history h"
+                     " join import_batch b on b.xact_id=h.xact_id"),
+              "import_batch I,import_batch U");
+    EXPECT_EQ(scalar("select count(*) from history where table_name in ('samplet','alk_met','met_elem')"), "0");
     auto id = [&](const char* n) { return scalar(QString("select sample_id from samplet where sample_name='%1'").arg(n)); };
     const QString a = id("A"), b = id("B"), c = id("C");
     admin().exec("update samplet set short_d='edited later' where sample_id=" + a);
@@ -190,4 +195,54 @@ TEST_F(Import, TheUndoOfNewSamplesListsEditsAndLaterRowsAndDeletesTheRest)
     undoImport(dm->conn(), r.batchId, {a.toInt()}, dm->current_user_id);
     EXPECT_EQ(scalar("select string_agg(sample_name,',') from samplet"), "A");
     EXPECT_EQ(scalar("select count(*) from alk_met"), "1");  // A's own analysis stays with it
+    // the batch's rows go unrecorded as they came; B's analysis added since is
+    // recorded as deleted, and the batch's row as undone
+    EXPECT_EQ(scalar("select string_agg(table_name||' '||action,',' order by hist_id) from history"
+                     " where action='D' or table_name='import_batch'"),
+              "import_batch I,import_batch U,alk_met D,import_batch U");
+}
+
+TEST_F(Import, PeopleColoursAndTheIdentifierAreStoredWithTheSample)
+{
+    admin().exec("insert into szemelyt (firstname,lastname) values ('Anna','Kovacs'),('Peter','Nagy')");
+    admin().exec("insert into samplet (sample_name,mint_jel,locality_id,ext_ident) values ('Held',1," + apex + ",'IEUHM0001')");
+    const QByteArray file = "Name,Locality,Sampler,Sampler's institute,Storage place person,Storage place institute,"
+                            "Colour,Munsell,RAL,IGSN\n"
+                            "A,Apex Basalt,Anna Kovacs,Geochem Lab,Nagy Peter,Geochem Lab,White,N2,RAL 7016,igsn:IEUHM0002\n"
+                            "B,Apex Basalt,,,,,,,,ieuhm 0001\n";
+    ImportJob j = job(writeCsv(file), ImportKind::NewSamples);
+    j.validOnly = true;
+    const ImportResult r = run(j);
+    EXPECT_EQ(r.samples, 1);
+    EXPECT_EQ(r.faulty, 1);  // B's identifier is held by another sample
+    EXPECT_EQ(scalar("select concat_ws('|',addszemelynev(sznev_kod),addlabornev(szlabor_kod),addszemelynev(tnev_kod),"
+                     "addlabornev(tlabor_kod),c.color_name,m.munsell_kod,ral_id,ext_ident) from samplet s"
+                     " join colort c using (color_id) join munsellt m using (munsell_id) where sample_name='A'"),
+              scalar("select concat_ws('|',addszemelynev(nev_kod),'Geochem Lab',"
+                     "(select addszemelynev(nev_kod) from szemelyt where lastname='Nagy'),'Geochem Lab','White','N2',"
+                     "7016,'IEUHM0002') from szemelyt where lastname='Kovacs'"));
+}
+
+TEST_F(Import, AddToMethodLetsTheMethodCoverTheElementsTheCheckFound)
+{
+    const QString xrf = scalar("select metod_id from metodt where metod_name like 'XRF%'");
+    admin().exec("delete from met_elem_megfelel where met_id=" + xrf);
+    ImportJob j = job(writeCsv("Name,Locality,SiO2,Rb,Sr\nA,Apex Basalt,50,12,300\n"), ImportKind::NewSamples);
+    j.settings.constants.insert(Field::Method, scalar("select metod_name from metodt where metod_id=" + xrf));
+    auto uncovered = [&] {
+        ImportLookups l = loadLookups(dm->conn(), ImportKind::NewSamples);
+        ImportCheck check(l, j.settings, {"Name", "Locality", "SiO2", "Rb", "Sr"});
+        check.check(2, {"A", "Apex Basalt", "50", "12", "300"});
+        return check.summary().uncovered;
+    };
+    const QHash<int, QSet<int>> found = uncovered();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.value(xrf.toInt()).size(), 3);
+    addElementsToMethods(dm->conn(), found);
+    EXPECT_TRUE(uncovered().isEmpty());
+    addElementsToMethods(dm->conn(), found);  // those there by now stay as they are
+    EXPECT_EQ(scalar("select string_agg(e.elem_nev,',' order by e.elem_nev) from met_elem_megfelel m join elemt e"
+                     " using (elem_kod) where m.met_id=" +
+                     xrf),
+              "Rb,SiO2,Sr");
 }

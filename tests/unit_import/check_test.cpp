@@ -1,5 +1,6 @@
 // The header matcher and the check of rows, against lists built here.
 
+#include "core/numinput.h"
 #include "exchange/import/importcheck.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,12 @@ TEST(HeaderMatch, PlainHeadersAreMatchedWithTheirUnits)
         {"locality", Field::Locality, 0, 1},
         {" Method ", Field::Method, 0, 1},
         {"External ID", Field::ExternalId, 0, 1},
+        {"IGSN", Field::SampleIdent, 0, 1},
+        {"Collected by", Field::Sampler, 0, 1},
+        {"Storage institute", Field::StorageInstitute, 0, 1},
+        {"COLOR", Field::Colour, 0, 1},
+        {"Munsell code", Field::Munsell, 0, 1},
+        {"RAL", Field::Ral, 0, 1},
         {"", Field::None, 0, 1},
     };
     for (const auto& c : cases) {
@@ -104,6 +111,9 @@ TEST(Check, NumberCells)
         {"-3", false, NumberCell::Bad, 0},
         {"=1+1", false, NumberCell::Bad, 0},
         {"2e-3", false, NumberCell::Value, 0.002},
+        {".", false, NumberCell::Bad, 0},
+        {"1.2.3", false, NumberCell::Bad, 0},
+        {" 7.5 ", false, NumberCell::Value, 7.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -115,6 +125,18 @@ TEST(Check, NumberCells)
         if (c.state == NumberCell::Bad) {
             EXPECT_TRUE(n.message.contains("SiO2")) << n.message.toStdString();
         }
+    }
+    // the quick reading of plain decimals gives the shared rule's value to the last bit
+    for (const char* plain : {"0", "12.", ".5", "0.1", "00012.50", "51.20", "0.30000000000000004", "987654321.123456789",
+                              "123456789012345678901234567890"}) {
+        SCOPED_TRACE(plain);
+        core::NumberRule rule;
+        rule.min = 0;
+        const core::CheckedNumber shared = core::checkNumber(plain, rule);
+        ASSERT_TRUE(shared.ok);
+        const NumberCell n = readNumberCell(plain, false, "SiO2");
+        ASSERT_EQ(n.state, NumberCell::Value);
+        EXPECT_EQ(n.value, shared.value);
     }
     EXPECT_EQ(readDate("2021-03-04"), QDate(2021, 3, 4));
     EXPECT_EQ(readDate("2021.03.04"), QDate(2021, 3, 4));
@@ -173,6 +195,45 @@ TEST(Check, EveryFaultOfARowIsListedWithItsColumn)
     EXPECT_EQ(sum.unknown.value("Type").value("Rock"), 1);
 }
 
+TEST(Check, PeopleColoursAndTheIdentifierAreLookedUp)
+{
+    ImportLookups l = lookups();
+    l.persons.add("Dr. Kovacs Anna", 60);
+    l.persons.add("Anna Kovacs", 60);
+    l.persons.add("Kovacs Anna", 60);
+    l.persons.add("Nagy Peter", 61);
+    l.institutes.add("Museum", 70);
+    l.colours.add("dark grey", 80);
+    l.munsells.add("5YR 4/1", 81);
+    l.ralNumbers = {7016};
+    l.identHolders.insert("IEUHM0001", "Held");
+    const QStringList header = {"Name", "Locality", "Sampler", "Sampler's institute", "Storage place person",
+                                "Storage institute", "Colour", "Munsell", "RAL", "IGSN"};
+    const ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements);
+    ASSERT_EQ(settingsProblems(header, s), QStringList());
+    ImportCheck check(l, s, header);
+
+    const CheckedRow good = check.check(2, {"A", "Craton", "anna kovacs", "Museum", "Nagy Peter", "Museum", "Dark Grey",
+                                            "5YR 4/1", "RAL 7016", "igsn:IEUHM0002"});
+    EXPECT_EQ(faultsOf(good), QStringList());
+    EXPECT_EQ(QList<int>({good.sampler, good.samplerInstitute, good.storagePerson, good.storageInstitute, good.colour,
+                          good.munsell, good.ral}),
+              QList<int>({60, 70, 61, 70, 80, 81, 7016}));
+    EXPECT_EQ(good.ident, "IEUHM0002");
+
+    // an identifier held in the database, one repeated in the file (case and blanks free), unknown entries
+    const QStringList held = faultsOf(check.check(3, {"B", "Craton", "", "", "", "", "", "", "", "ieuhm 0001"}));
+    EXPECT_EQ(held.size(), 1);
+    EXPECT_TRUE(held.join("").contains("Held")) << held.join("\n").toStdString();
+    EXPECT_TRUE(faultsOf(check.check(4, {"C", "Craton", "", "", "", "", "", "", "", "ieuhm0002"})).join("").contains("Row 2 of the file"));
+    EXPECT_EQ(faultsOf(check.check(5, {"D", "Craton", "", "", "", "", "", "", "", "S123"})).size(), 1);
+    const QStringList unknown = faultsOf(check.check(6, {"E", "Craton", "Nobody", "", "", "", "Mauve", "9Z", "1234", ""}));
+    EXPECT_EQ(unknown.size(), 4) << unknown.join("\n").toStdString();
+    EXPECT_TRUE(unknown.filter("2:Sampler \"Nobody\"").size() == 1) << unknown.join("\n").toStdString();
+    EXPECT_TRUE(unknown.filter("8:RAL number \"1234\"").size() == 1);
+    EXPECT_EQ(check.summary().unknown.value("Colour").value("Mauve"), 1);
+}
+
 TEST(Check, AnalysesAreMatchedToOneSample)
 {
     const ImportLookups l = lookups();
@@ -187,7 +248,7 @@ TEST(Check, AnalysesAreMatchedToOneSample)
     EXPECT_EQ(faultsOf(path), QStringList());
     EXPECT_EQ(path.sampleId, 500);
     EXPECT_EQ(path.method, 40);
-    EXPECT_EQ(check.summary().uncovered, QSet<int>({2}));  // XRF does not cover Rb
+    EXPECT_EQ(check.summary().uncovered, (QHash<int, QSet<int>>{{40, {2}}}));  // XRF does not cover Rb
     EXPECT_TRUE(faultsOf(check.check(4, {"Two", "Craton / Greenstone Belt / Formation", "", "1", ""})).join("").contains("matches 2 samples"));
     EXPECT_TRUE(faultsOf(check.check(5, {"None", "Craton / Greenstone Belt / Formation", "", "1", ""})).join("").contains("matches no sample"));
 

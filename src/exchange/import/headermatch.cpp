@@ -40,6 +40,14 @@ const QHash<QString, Field>& fieldWords()
         add(Field::Institute, {"institute", "laboratory", "lab"});
         add(Field::AnalysisDate, {"analysis date", "date of analysis", "date"});
         add(Field::ExternalId, {"external id", "analysis id", "lab id"});
+        add(Field::SampleIdent, {"igsn", "external identifier", "sample identifier", "inventory number", "ext_ident"});
+        add(Field::Sampler, {"sampler", "sampled by", "collector", "collected by"});
+        add(Field::SamplerInstitute, {"sampler's institute", "sampler institute", "collector's institute"});
+        add(Field::StoragePerson, {"storage place person", "storage person", "keeper", "stored by"});
+        add(Field::StorageInstitute, {"storage place institute", "storage institute", "storage place", "repository"});
+        add(Field::Colour, {"colour", "color"});
+        add(Field::Munsell, {"munsell", "munsell code", "munsell colour", "munsell color"});
+        add(Field::Ral, {"ral", "ral number", "ral colour", "ral color"});
         return w;
     }();
     return words;
@@ -91,6 +99,14 @@ QString fieldCaption(Field f)
     case Field::Institute: return tr("Institute");
     case Field::AnalysisDate: return tr("Date of analysis");
     case Field::ExternalId: return tr("External ID");
+    case Field::SampleIdent: return tr("External identifier");
+    case Field::Sampler: return tr("Sampler");
+    case Field::SamplerInstitute: return tr("Sampler's institute");
+    case Field::StoragePerson: return tr("Storage place person");
+    case Field::StorageInstitute: return tr("Storage place institute");
+    case Field::Colour: return tr("Colour");
+    case Field::Munsell: return tr("Munsell code");
+    case Field::Ral: return tr("RAL number");
     case Field::Chemical: return tr("Chemical value");
     }
     return {};
@@ -100,8 +116,10 @@ const std::vector<Field>& mappableFields()
 {
     static const std::vector<Field> all = {Field::None, Field::SampleKey, Field::Name, Field::Type, Field::OtherType,
                                            Field::ShortDescription, Field::Description, Field::SampleDate,
-                                           Field::Locality, Field::GeoUnit, Field::Artefact, Field::Method,
-                                           Field::Institute, Field::AnalysisDate, Field::ExternalId};
+                                           Field::Locality, Field::GeoUnit, Field::Artefact, Field::SampleIdent,
+                                           Field::Sampler, Field::SamplerInstitute, Field::StoragePerson,
+                                           Field::StorageInstitute, Field::Colour, Field::Munsell, Field::Ral,
+                                           Field::Method, Field::Institute, Field::AnalysisDate, Field::ExternalId};
     return all;
 }
 

@@ -25,6 +25,14 @@ enum class Field { None,
                    Institute,
                    AnalysisDate,
                    ExternalId,
+                   SampleIdent,  // samplet.ext_ident: IGSN or inventory number
+                   Sampler,
+                   SamplerInstitute,
+                   StoragePerson,
+                   StorageInstitute,
+                   Colour,
+                   Munsell,
+                   Ral,
                    Chemical };
 
 // The caption of a field in the mapping ("Locality", "Method", ...).

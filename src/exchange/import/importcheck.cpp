@@ -1,10 +1,12 @@
 #include "exchange/import/importcheck.h"
 
+#include "core/extident.h"
 #include "core/messages.h"
 #include "core/numinput.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace exchange {
@@ -20,7 +22,35 @@ int decimals(const QString& text)
     return dot < 0 ? 0 : int(text.size() - dot - 1);
 }
 
+// The common cell, digits with at most one point ("51.20", "512", ".5"), read
+// without the allocations of the shared rule; it is a number that rule accepts
+// with the same value (both round the decimal to the nearest double). Every
+// other text goes through the shared rule.
+bool plainDecimal(QStringView t, double* value)
+{
+    if (t.isEmpty() || t.size() > 40) return false;
+    char buf[40];
+    bool digit = false, dot = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t u = t[i].unicode();
+        if (u >= u'0' && u <= u'9') digit = true;
+        else if (u == u'.' && !dot) dot = true;
+        else return false;
+        buf[i] = char(u);
+    }
+    if (!digit) return false;
+    const auto [end, ec] = std::from_chars(buf, buf + t.size(), *value);
+    return ec == std::errc() && end == buf + t.size() && std::isfinite(*value);
+}
+
 }  // namespace
+
+QSet<int> CheckSummary::uncoveredElements() const
+{
+    QSet<int> all;
+    for (const QSet<int>& s : uncovered) all.unite(s);
+    return all;
+}
 
 QString placeKey(const QString& name, int locality, int artefact)
 {
@@ -30,6 +60,10 @@ QString placeKey(const QString& name, int locality, int artefact)
 NumberCell readNumberCell(const QString& text, bool decimalComma, const QString& label)
 {
     NumberCell c;
+    if (plainDecimal(text, &c.value)) {
+        c.state = NumberCell::Value;
+        return c;
+    }
     QString t = text.trimmed();
     const QString lower = t.toLower();
     if (t.isEmpty() || t == u"-" || lower == u"n.a." || lower == u"na") return c;
@@ -247,6 +281,7 @@ void ImportCheck::checkSample(const QStringList& cells, CheckedRow& row)
             if (d.isValid()) row.sampleDate = d;
             else row.faults.append({col, tr("\"%1\" is not a date (2021-03-04, 2021.03.04 or 04.03.2021).").arg(date)});
         }
+        checkSampleRefs(cells, row);
     }
     if (row.name.isEmpty() || (!row.locality && !row.artefact)) {
         if (!creating && !row.name.isEmpty() && locCol < 0 && artCol < 0)
@@ -273,6 +308,48 @@ void ImportCheck::checkSample(const QStringList& cells, CheckedRow& row)
     }
 }
 
+void ImportCheck::checkSampleRefs(const QStringList& cells, CheckedRow& row)
+{
+    int col = -1;
+    const auto look = [&](const NameIndex& index, Field f) {
+        const QString name = text(cells, f, &col);
+        return resolve(index, f, name, col, row);
+    };
+    row.sampler = look(lookups_.persons, Field::Sampler);
+    row.samplerInstitute = look(lookups_.institutes, Field::SamplerInstitute);
+    row.storagePerson = look(lookups_.persons, Field::StoragePerson);
+    row.storageInstitute = look(lookups_.institutes, Field::StorageInstitute);
+    row.colour = look(lookups_.colours, Field::Colour);
+    row.munsell = look(lookups_.munsells, Field::Munsell);
+    const QString ral = text(cells, Field::Ral, &col);
+    if (!ral.isEmpty()) {
+        bool ok = false;
+        const int n = QString(ral).remove(QStringLiteral("RAL"), Qt::CaseInsensitive).trimmed().toInt(&ok);
+        if (ok && lookups_.ralNumbers.contains(n)) {
+            row.ral = n;
+        } else {
+            summary_.unknown[fieldCaption(Field::Ral)][ral] += 1;
+            row.faults.append({col, tr("%1 \"%2\" is not in the list.").arg(fieldCaption(Field::Ral), ral)});
+        }
+    }
+    // the identifier by the rule every window applies, unique in the database and the file
+    const core::ExternalId id = core::checkExternalId(text(cells, Field::SampleIdent, &col));
+    if (!id.ok()) {
+        row.faults.append({col, id.message});
+    } else if (!id.empty()) {
+        const QString key = core::identifierKey(id.stored);
+        const auto holder = lookups_.identHolders.constFind(key);
+        const auto seen = seenIdents_.constFind(key);
+        if (holder != lookups_.identHolders.constEnd())
+            row.faults.append({col, core::externalIdTakenMessage(id.stored, *holder)});
+        else if (seen != seenIdents_.constEnd())
+            row.faults.append({col, tr("Row %1 of the file has the same identifier.").arg(*seen)});
+        else
+            seenIdents_.insert(key, row.number);
+        row.ident = id.stored;
+    }
+}
+
 void ImportCheck::checkAnalysis(const QStringList& cells, CheckedRow& row)
 {
     int col = -1;
@@ -291,12 +368,14 @@ void ImportCheck::checkAnalysis(const QStringList& cells, CheckedRow& row)
 
 void ImportCheck::checkValues(const QStringList& cells, CheckedRow& row)
 {
+    static const QString emptyCell;
+    const auto covered = lookups_.methodElements.constFind(row.method);
     QHash<int, std::pair<double, double>> tolerance;  // element -> value and its rounding
     for (int c = 0; c < int(settings_.columns.size()); ++c) {
         const ColumnTarget& t = settings_.columns[c];
         if (t.field != Field::Chemical) continue;
-        const QString cell = cells.value(c);
-        const NumberCell n = readNumberCell(cell, settings_.decimalComma, header_.value(c));
+        const QString& cell = c < cells.size() ? cells.at(c) : emptyCell;
+        const NumberCell n = readNumberCell(cell, settings_.decimalComma, c < header_.size() ? header_.at(c) : emptyCell);
         switch (n.state) {
         case NumberCell::Missing: ++summary_.missing; continue;
         case NumberCell::NotDetermined: ++summary_.notDetermined; continue;
@@ -306,8 +385,8 @@ void ImportCheck::checkValues(const QStringList& cells, CheckedRow& row)
         }
         const double value = n.value * t.factor;
         const double half = 0.5 * std::pow(10.0, -decimals(cell.trimmed())) * t.factor;
-        if (row.method && !lookups_.methodElements.value(row.method).contains(t.elemKod))
-            summary_.uncovered.insert(t.elemKod);
+        if (row.method && (covered == lookups_.methodElements.constEnd() || !covered->contains(t.elemKod)))
+            summary_.uncovered[row.method].insert(t.elemKod);
         auto prev = tolerance.constFind(t.elemKod);
         if (prev != tolerance.constEnd()) {
             if (std::abs(prev->first - value) > prev->second + half + 1e-12 * std::abs(value))

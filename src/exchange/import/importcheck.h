@@ -20,15 +20,21 @@ enum class ImportKind { NewSamples,
 // Reference entries by name (lower case, trimmed); a name may be given to several.
 struct NameIndex {
     QHash<QString, QList<int>> ids;
-    void add(const QString& name, int id) { ids[name.trimmed().toLower()].append(id); }
+    void add(const QString& name, int id)
+    {
+        QList<int>& l = ids[name.trimmed().toLower()];
+        if (!l.contains(id)) l.append(id);
+    }
     QList<int> find(const QString& name) const { return ids.value(name.trimmed().toLower()); }
 };
 
 // What the check compares with, read from the server once (importlookups).
 struct ImportLookups {
     QList<Element> elements;
-    NameIndex localities, geoUnits, artefacts, methods, institutes, types;
-    QHash<int, int> localityParent;  // locality -> its upper locality (0 for a root)
+    NameIndex localities, geoUnits, artefacts, methods, institutes, types, persons, colours, munsells;
+    QSet<int> ralNumbers;
+    QHash<QString, QString> identHolders;  // core::identifierKey of a sample's ext_ident -> its sample's name
+    QHash<int, int> localityParent;        // locality -> its upper locality (0 for a root)
     QSet<int> sampleKeys;
     QHash<QString, QList<int>> samplesByPlace;  // placeKey(name, locality or artefact) -> samples
     QHash<int, QSet<int>> methodElements;       // method -> the elements it covers
@@ -56,6 +62,9 @@ struct CheckedRow {
     int sampleId = 0;
     QString name, otherType, shortDescription, description;
     int type = 0, locality = 0, geoUnit = 0, artefact = 0;
+    int sampler = 0, samplerInstitute = 0, storagePerson = 0, storageInstitute = 0;
+    int colour = 0, munsell = 0, ral = 0;
+    QString ident;  // samplet.ext_ident as stored
     std::optional<QDate> sampleDate;
     // the analysis
     int method = 0, institute = 0;
@@ -69,7 +78,8 @@ struct CheckSummary {
     qint64 good = 0, faulty = 0;
     qint64 notDetermined = 0, belowDetection = 0, missing = 0;  // cells with no value stored
     QMap<QString, QMap<QString, int>> unknown;                  // field caption -> unknown name -> rows
-    QSet<int> uncovered;                                        // elements the chosen method does not cover
+    QHash<int, QSet<int>> uncovered;                            // method -> the elements it does not cover
+    QSet<int> uncoveredElements() const;
 };
 
 // A cell that holds a number, as the check reads it.
@@ -104,6 +114,7 @@ private:
     int resolve(const NameIndex& index, Field f, const QString& name, int column, CheckedRow& row);
     int resolveLocality(const QString& name, int column, CheckedRow& row);
     void checkSample(const QStringList& cells, CheckedRow& row);
+    void checkSampleRefs(const QStringList& cells, CheckedRow& row);
     void checkAnalysis(const QStringList& cells, CheckedRow& row);
     void checkValues(const QStringList& cells, CheckedRow& row);
 
@@ -112,6 +123,7 @@ private:
     QStringList header_;
     QHash<Field, int> columnOf_;
     QHash<QString, qint64> seenPlaces_;  // new samples: placeKey -> the first row that has it
+    QHash<QString, qint64> seenIdents_;  // new samples: identifier key -> the first row that has it
     CheckSummary summary_;
 };
 

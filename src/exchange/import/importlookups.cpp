@@ -1,5 +1,6 @@
 #include "exchange/import/importlookups.h"
 
+#include "core/extident.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 
@@ -38,6 +39,20 @@ ImportLookups loadLookups(db::Connection& c, ImportKind kind)
     l.types.add(QStringLiteral("Archaeological"), 2);
     l.types.add(QStringLiteral("Geology"), 1);
     l.types.add(QStringLiteral("Archaeology"), 2);
+    // a person by the name the program shows, and by first and last name either way round
+    fill(c, QStringLiteral("select nev_kod as id,addszemelynev(nev_kod) as n from szemelyt"
+                           " union select nev_kod,concat_ws(' ',firstname,lastname) from szemelyt"
+                           " union select nev_kod,concat_ws(' ',lastname,firstname) from szemelyt"),
+         l.persons);
+    fill(c, QStringLiteral("select color_id as id,color_name as n from colort"), l.colours);
+    fill(c, QStringLiteral("select munsell_id as id,munsell_kod as n from munsellt"), l.munsells);
+    const db::Dataset ral = c.open(QStringLiteral("select ral_id from ralt"));
+    for (int r = 0; r < ral.rowCount(); ++r) l.ralNumbers.insert(ral.row(r).toInt(QStringLiteral("ral_id")));
+    if (kind == ImportKind::NewSamples) {
+        const db::Dataset ids = c.open(QStringLiteral("select ext_ident,sample_name from samplet where ext_ident is not null"));
+        for (int r = 0; r < ids.rowCount(); ++r)
+            l.identHolders.insert(core::identifierKey(ids.row(r).text(QStringLiteral("ext_ident"))), ids.row(r).text(QStringLiteral("sample_name")));
+    }
     const db::Dataset me = c.open(QStringLiteral("select met_id,elem_kod from met_elem_megfelel"));
     for (int r = 0; r < me.rowCount(); ++r)
         l.methodElements[me.row(r).toInt(QStringLiteral("met_id"))].insert(me.row(r).toInt(QStringLiteral("elem_kod")));
@@ -53,6 +68,15 @@ ImportLookups loadLookups(db::Connection& c, ImportKind kind)
         if (artefact) l.samplesByPlace[placeKey(name, 0, artefact)].append(id);
     }
     return l;
+}
+
+void addElementsToMethods(db::Connection& c, const QHash<int, QSet<int>>& uncovered)
+{
+    QString pairs;
+    for (auto m = uncovered.cbegin(); m != uncovered.cend(); ++m)
+        for (int e : *m) pairs += (pairs.isEmpty() ? QStringLiteral("(") : QStringLiteral(",(")) + QString::number(m.key()) + QLatin1Char(',') + QString::number(e) + QLatin1Char(')');
+    if (pairs.isEmpty()) return;
+    c.exec(QStringLiteral("insert into met_elem_megfelel (met_id,elem_kod) values ") + pairs + QStringLiteral(" on conflict do nothing"));
 }
 
 }  // namespace exchange

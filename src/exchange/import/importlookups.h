@@ -12,4 +12,8 @@ namespace exchange {
 
 ImportLookups loadLookups(db::Connection& c, ImportKind kind);
 
+// "Add to method": the elements a check found uncovered join their methods in the
+// method-element table, in one statement (those there by now are left as they are).
+void addElementsToMethods(db::Connection& c, const QHash<int, QSet<int>>& uncovered);
+
 }  // namespace exchange

@@ -59,7 +59,7 @@ bool hasAnalysis(const CheckedRow& r)
 class Writer {
 public:
     Writer(db::Connection& c, const ImportJob& job, int batch, const QString& when)
-        : c_(c), job_(job), batch_(batch), when_(when)
+        : c_(c), job_(job), when_(when), batchTail_(QLatin1Char(',') + QString::number(batch) + QLatin1Char(')'))
     {
     }
 
@@ -72,27 +72,19 @@ public:
     }
 
 private:
-    void record(const QString& table, const QList<int>& ids)
-    {
-        QString sql = QStringLiteral("insert into import_row (batch_id,tabla,row_id,written) values ");
-        for (int i = 0; i < ids.size(); ++i)
-            sql += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(batch_) + QStringLiteral(",'") + table + QStringLiteral("',") + QString::number(ids[i]) + QStringLiteral(",'')");
-        c_.exec(sql);
-    }
-
     void writeSamples(std::vector<CheckedRow>& rows, ImportResult& result)
     {
         const QList<int> ids = newIds(c_, int(rows.size()));
         QString sql = QStringLiteral(
             "insert into samplet (sample_id,sample_name,mint_jel,other_type,short_d,description,date_of_sam,"
-            "locality_id,geo_id,art_id,letre_user,letre_date) values ");
+            "locality_id,geo_id,art_id,sznev_kod,szlabor_kod,tnev_kod,tlabor_kod,color_id,munsell_id,ral_id,ext_ident,"
+            "letre_user,letre_date,import_batch) values ");
         for (size_t i = 0; i < rows.size(); ++i) {
             CheckedRow& r = rows[i];
             r.sampleId = ids[int(i)];
-            sql += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(r.sampleId) + QLatin1Char(',') + db::quote(r.name) + QLatin1Char(',') + QString::number(r.type) + QLatin1Char(',') + txt(r.otherType) + QLatin1Char(',') + txt(r.shortDescription) + QLatin1Char(',') + txt(r.description) + QLatin1Char(',') + date(r.sampleDate) + QLatin1Char(',') + num(r.locality) + QLatin1Char(',') + num(r.geoUnit) + QLatin1Char(',') + num(r.artefact) + QLatin1Char(',') + num(job_.userId) + QLatin1Char(',') + when_ + QLatin1Char(')');
+            sql += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(r.sampleId) + QLatin1Char(',') + db::quote(r.name) + QLatin1Char(',') + QString::number(r.type) + QLatin1Char(',') + txt(r.otherType) + QLatin1Char(',') + txt(r.shortDescription) + QLatin1Char(',') + txt(r.description) + QLatin1Char(',') + date(r.sampleDate) + QLatin1Char(',') + num(r.locality) + QLatin1Char(',') + num(r.geoUnit) + QLatin1Char(',') + num(r.artefact) + QLatin1Char(',') + num(r.sampler) + QLatin1Char(',') + num(r.samplerInstitute) + QLatin1Char(',') + num(r.storagePerson) + QLatin1Char(',') + num(r.storageInstitute) + QLatin1Char(',') + num(r.colour) + QLatin1Char(',') + num(r.munsell) + QLatin1Char(',') + num(r.ral) + QLatin1Char(',') + txt(r.ident) + QLatin1Char(',') + num(job_.userId) + QLatin1Char(',') + when_ + batchTail_;
         }
         c_.exec(sql);
-        record(QStringLiteral("samplet"), ids);
         result.samples += rows.size();
     }
 
@@ -102,29 +94,28 @@ private:
         for (const CheckedRow& r : rows) n += hasAnalysis(r) ? 1 : 0;
         if (!n) return;
         const QList<int> ids = newIds(c_, n);
-        QString sql = QStringLiteral("insert into alk_met (alkmet_id,sample_id,met_id,labor_kod,external_id,date) values ");
+        QString sql = QStringLiteral("insert into alk_met (alkmet_id,sample_id,met_id,labor_kod,external_id,date,import_batch) values ");
         QString values;
         int k = 0, valueCount = 0;
         for (const CheckedRow& r : rows) {
             if (!hasAnalysis(r)) continue;
             const int id = ids[k];
-            sql += (k ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + num(r.method) + QLatin1Char(',') + num(r.institute) + QLatin1Char(',') + txt(r.externalId) + QLatin1Char(',') + date(r.analysisDate) + QLatin1Char(')');
+            sql += (k ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + num(r.method) + QLatin1Char(',') + num(r.institute) + QLatin1Char(',') + txt(r.externalId) + QLatin1Char(',') + date(r.analysisDate) + batchTail_;
             ++k;
             for (auto v = r.values.cbegin(); v != r.values.cend(); ++v) {
-                values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.value(), 'g', 15) + QLatin1Char(')');
+                values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.value(), 'g', 15) + batchTail_;
             }
         }
         c_.exec(sql);
-        if (valueCount) c_.exec(QStringLiteral("insert into met_elem (alkmet_id,elem_kod,sample_id,ertek) values ") + values);
-        record(QStringLiteral("alk_met"), ids);
+        if (valueCount) c_.exec(QStringLiteral("insert into met_elem (alkmet_id,elem_kod,sample_id,ertek,import_batch) values ") + values);
         result.analyses += n;
         result.values += valueCount;
     }
 
     db::Connection& c_;
     const ImportJob& job_;
-    int batch_;
     QString when_;
+    QString batchTail_;  // ",<batch>)": every row carries its batch
 };
 
 }  // namespace
@@ -157,14 +148,6 @@ QString fileChecksum(const QString& path)
     return QString::fromLatin1(h.result().toHex());
 }
 
-QString fingerprintSql(const QString& table)
-{
-    if (table == u"samplet") return QStringLiteral("md5(s::text)");
-    return QStringLiteral(
-        "md5(a::text||coalesce((select string_agg(m.elem_kod||'='||m.ertek,',' order by m.elem_kod)"
-        " from met_elem m where m.alkmet_id=a.alkmet_id),''))");
-}
-
 ImportResult runImport(db::Connection& c, const ImportLookups& lookups, const ImportJob& job,
                        const std::function<bool(double)>& progress)
 {
@@ -188,6 +171,9 @@ ImportResult runImport(db::Connection& c, const ImportLookups& lookups, const Im
                      num(job.userId), db::quote(QFileInfo(job.path).fileName()), db::quote(checksum),
                      db::quote(mappingText(table.header(), job.settings))));
         result.batchId = b.row(0).toInt(QStringLiteral("batch_id"));
+        // the rows of this batch stay out of the history, one by one: the batch's
+        // own row stands for them (set local: it ends with the transaction)
+        c.exec(QStringLiteral("select set_config('saxora.import_batch','%1',true)").arg(result.batchId));
         Writer writer(c, job, result.batchId, db::quote(b.row(0).text(QStringLiteral("at"))));
         std::vector<CheckedRow> block;
         block.reserve(blockRows);
@@ -237,12 +223,6 @@ ImportResult runImport(db::Connection& c, const ImportLookups& lookups, const Im
             return result;
         }
         const QString batch = QString::number(result.batchId);
-        c.exec(QStringLiteral("update import_row r set written=%1 from samplet s where r.batch_id=%2 and r.tabla='samplet'"
-                              " and s.sample_id=r.row_id")
-                   .arg(fingerprintSql(QStringLiteral("samplet")), batch));
-        c.exec(QStringLiteral("update import_row r set written=%1 from alk_met a where r.batch_id=%2 and r.tabla='alk_met'"
-                              " and a.alkmet_id=r.row_id")
-                   .arg(fingerprintSql(QStringLiteral("alk_met")), batch));
         c.exec(QStringLiteral("update import_batch set rows_good=%1,rows_faulty=%2,samples=%3,analyses=%4 where batch_id=%5")
                    .arg(check.summary().good)
                    .arg(result.faulty)

@@ -37,10 +37,6 @@ QString mappingText(const QStringList& header, const ImportSettings& settings);
 QString faultyPathFor(const QString& path);
 // SHA-256 of the file, read a piece at a time
 QString fileChecksum(const QString& path);
-// A fingerprint of a row the import wrote, as an SQL expression on the alias
-// ("s" for samplet, "a" for alk_met with its values).
-QString fingerprintSql(const QString& table);
-
 // progress(fraction) returns false to cancel. Throws db::DbError (rolled back) and
 // std::runtime_error for a file that cannot be read or written.
 ImportResult runImport(db::Connection& c, const ImportLookups& lookups, const ImportJob& job,

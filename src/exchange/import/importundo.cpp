@@ -2,7 +2,6 @@
 
 #include "db/connection.h"
 #include "db/dataset.h"
-#include "exchange/import/importrun.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -23,32 +22,40 @@ QString idList(const QSet<int>& ids)
 
 QList<ChangedSince> changedSinceImport(db::Connection& c, int batchId)
 {
-    const QString b = QString::number(batchId);
-    // each part gives the sample and what happened to it since the import
+    // The import's own rows never reach the history (the batch's row stands for
+    // them), so every history row of the batch's samples and analyses written by
+    // another transaction is a change made since. A row added since counts once
+    // however often it was edited; the values and names of such an analysis are
+    // part of it.
     const QString sql = QStringLiteral(
-                            "with mine as (select row_id,written from import_row where batch_id=%1 and tabla='samplet'),"
-                            " ana as (select row_id,written from import_row where batch_id=%1 and tabla='alk_met')"
-                            " select s.sample_id,s.sample_name,'edited' as what from samplet s join mine on mine.row_id=s.sample_id"
-                            "  where mine.written<>%2"
-                            " union all select a.sample_id,s.sample_name,'analyses' from alk_met a join mine on mine.row_id=a.sample_id"
-                            "  join samplet s on s.sample_id=a.sample_id where a.alkmet_id not in (select row_id from ana)"
-                            " union all select k.sample_id,s.sample_name,'photos' from kepekt k join mine on mine.row_id=k.sample_id"
-                            "  join samplet s on s.sample_id=k.sample_id"
-                            " union all select l.sample_id,s.sample_name,'links' from mint_lit l join mine on mine.row_id=l.sample_id"
-                            "  join samplet s on s.sample_id=l.sample_id"
-                            " union all select m.id,s.sample_name,'measurements' from meresek m join mine on mine.row_id=m.id"
-                            "  join samplet s on s.sample_id=m.id"
-                            " union all select a.sample_id,s.sample_name,'analysis edited' from alk_met a join ana on ana.row_id=a.alkmet_id"
-                            "  join samplet s on s.sample_id=a.sample_id where ana.written<>%3"
-                            " order by 1")
-                            .arg(b, fingerprintSql(QStringLiteral("samplet")), fingerprintSql(QStringLiteral("alk_met")));
+                            "with b as (select batch_id,xact_id from import_batch where batch_id=%1),"
+                            " mine as (select s.sample_id from samplet s join b on s.import_batch=b.batch_id),"
+                            " ana as (select a.alkmet_id::text as k,a.alkmet_id from alk_met a join b on a.import_batch=b.batch_id),"
+                            " h as (select h.* from history h where h.xact_id<>(select xact_id from b)"
+                            "  and (h.sample_id in (select sample_id from mine)"
+                            "   or h.table_name='alk_met' and h.row_key in (select k from ana)"
+                            "   or h.table_name in ('met_elem','alkmet_nev') and h.owner_id in (select alkmet_id from ana))),"
+                            " w as (select h.row_key,coalesce(h.sample_id,a.sample_id) as sample_id,"
+                            "  case when h.table_name='alk_met' and h.row_key in (select k from ana) then 'analysis edited'"
+                            "   when h.table_name in ('met_elem','alkmet_nev') and h.owner_id in (select alkmet_id from ana) then 'analysis edited'"
+                            "   when h.table_name in ('met_elem','alkmet_nev') then null"
+                            "   when h.table_name='alk_met' and h.action='I' then 'analyses'"
+                            "   when h.table_name='kepekt' and h.action='I' then 'photos'"
+                            "   when h.table_name='mint_lit' and h.action='I' then 'links'"
+                            "   when h.table_name='meresek' and h.action='I' then 'measurements'"
+                            "   else 'edited' end as what"
+                            "  from h left join alk_met a on h.table_name in ('met_elem','alkmet_nev') and a.alkmet_id=h.owner_id)"
+                            " select w.sample_id,s.sample_name,w.what,count(distinct w.row_key) as n from w"
+                            " join samplet s on s.sample_id=w.sample_id where w.what is not null"
+                            " group by w.sample_id,s.sample_name,w.what order by 1")
+                            .arg(batchId);
     const db::Dataset d = c.open(sql);
     QMap<int, QPair<QString, QMap<QString, int>>> bySample;
     for (int r = 0; r < d.rowCount(); ++r) {
         const db::Row row = d.row(r);
         auto& entry = bySample[row.toInt(QStringLiteral("sample_id"))];
         entry.first = row.text(QStringLiteral("sample_name"));
-        entry.second[row.text(QStringLiteral("what"))] += 1;
+        entry.second[row.text(QStringLiteral("what"))] = row.toInt(QStringLiteral("n"));
     }
     QList<ChangedSince> out;
     for (auto it = bySample.cbegin(); it != bySample.cend(); ++it) {
@@ -72,12 +79,11 @@ void undoImport(db::Connection& c, int batchId, const QSet<int>& keep, int userI
     const QString kept = idList(keep);
     c.exec(QStringLiteral("begin"));
     try {
-        c.exec(QStringLiteral("delete from alk_met where alkmet_id in (select row_id from import_row where batch_id=%1"
-                              " and tabla='alk_met') and sample_id not in (%2)")
-                   .arg(b, kept));
-        c.exec(QStringLiteral("delete from samplet where sample_id in (select row_id from import_row where batch_id=%1"
-                              " and tabla='samplet') and sample_id not in (%2)")
-                   .arg(b, kept));
+        // the batch's rows leave the history as they came: unrecorded, the
+        // batch's row stands for them; rows added since are recorded as deleted
+        c.exec(QStringLiteral("select set_config('saxora.import_batch','%1',true)").arg(b));
+        c.exec(QStringLiteral("delete from alk_met where import_batch=%1 and sample_id not in (%2)").arg(b, kept));
+        c.exec(QStringLiteral("delete from samplet where import_batch=%1 and sample_id not in (%2)").arg(b, kept));
         c.exec(QStringLiteral("update import_batch set undone_at=now(),undone_by=%1 where batch_id=%2")
                    .arg(userId ? QString::number(userId) : QStringLiteral("null"), b));
         c.exec(QStringLiteral("commit"));

@@ -117,8 +117,18 @@ ImportWindow::ImportWindow(QWidget* parent)
     summary_->setWordWrap(true);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     checked_ = makeGrid(checkPage);
+    addToMethod_ = new QPushButton(tr("Add to method"));
+    addToMethod_->setToolTip(tr("The elements the method does not cover join it in the method-element table."));
+    leaveOut_ = new QPushButton(tr("Leave those columns out"));
+    addToMethod_->setVisible(false);
+    leaveOut_->setVisible(false);
+    auto* uncoveredRow = new QHBoxLayout;
+    uncoveredRow->addWidget(addToMethod_);
+    uncoveredRow->addWidget(leaveOut_);
+    uncoveredRow->addStretch(1);
     auto* checkLayout = new QVBoxLayout(checkPage);
     checkLayout->addWidget(summary_);
+    checkLayout->addLayout(uncoveredRow);
     checkLayout->addWidget(checked_, 1);
     steps_->addWidget(checkPage);
 
@@ -154,6 +164,8 @@ ImportWindow::ImportWindow(QWidget* parent)
     connect(import_, &QPushButton::clicked, this, [this] { runImport(false); });
     connect(importValid_, &QPushButton::clicked, this, [this] { runImport(true); });
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+    connect(addToMethod_, &QPushButton::clicked, this, &ImportWindow::addUncoveredToMethods);
+    connect(leaveOut_, &QPushButton::clicked, this, &ImportWindow::leaveUncoveredOut);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(imports, &QPushButton::clicked, this, [this] {
         ImportsWindow w(this);
@@ -400,16 +412,46 @@ void ImportWindow::runCheck()
         for (auto k = f->cbegin(); k != f->cend(); ++k) names << tr("\"%1\" (%2 rows)").arg(k.key()).arg(k.value());
         text += QLatin1Char('\n') + tr("%1 not in the list: %2").arg(f.key(), names.join(QStringLiteral(", ")));
     }
+    uncovered_ = sum.uncovered;
+    addToMethod_->setVisible(!uncovered_.isEmpty());
+    leaveOut_->setVisible(!uncovered_.isEmpty());
     if (!sum.uncovered.isEmpty()) {
+        const QSet<int> elements = sum.uncoveredElements();
         QStringList names;
         for (const Element& e : lookups_.elements)
-            if (sum.uncovered.contains(e.kod)) names << e.name;
+            if (elements.contains(e.kod)) names << e.name;
         text += QLatin1Char('\n') + tr("Elements the method does not cover: %1").arg(names.join(QStringLiteral(", ")));
     }
     summary_->setText(text);
     checkedOk_ = !cancelled_ && t.error().isEmpty();
     import_->setEnabled(checkedOk_ && sum.faulty == 0 && sum.good > 0);
     importValid_->setEnabled(checkedOk_ && sum.faulty > 0 && sum.good > 0);
+}
+
+void ImportWindow::addUncoveredToMethods()
+{
+    core::Tdm& dm = core::dm();
+    if (!dm.jogell(QStringLiteral("CD"))) return;
+    try {
+        addElementsToMethods(dm.conn(), uncovered_);
+        lookups_ = loadLookups(dm.conn(), currentSettings().kind);
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+        return;
+    }
+    runCheck();
+}
+
+void ImportWindow::leaveUncoveredOut()
+{
+    QSet<int> elements;
+    for (const QSet<int>& s : std::as_const(uncovered_)) elements.unite(s);
+    for (int c = 0; c < mapping_->rowCount(); ++c) {
+        auto* box = static_cast<QComboBox*>(mapping_->cellWidget(c, 2));
+        const int v = box->currentData().toInt();
+        if (v < 0 && elements.contains(-v)) box->setCurrentIndex(box->findData(int(Field::None)));
+    }
+    runCheck();
 }
 
 void ImportWindow::runImport(bool validOnly)

@@ -41,6 +41,8 @@ private:
     ImportSettings currentSettings() const;
     void runImport(bool validOnly);
     bool progress(double fraction);
+    void addUncoveredToMethods();
+    void leaveUncoveredOut();
 
     QStackedWidget* steps_;
     QLineEdit* file_;
@@ -57,6 +59,9 @@ private:
     QComboBox* institute_;
     QTableWidget* checked_;
     QLabel* summary_;
+    QPushButton* addToMethod_;
+    QPushButton* leaveOut_;
+    QHash<int, QSet<int>> uncovered_;  // of the last check: method -> elements it does not cover
     QProgressBar* bar_;
     QPushButton* cancel_;
     QPushButton* import_;
