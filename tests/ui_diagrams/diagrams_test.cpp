@@ -199,6 +199,16 @@ TEST_F(Diagrams, EachKindReadsWhatItNeedsAndCountsWhatIsMissing)
         EXPECT_TRUE(w->leftOutLabel()->text().contains("1 sample without La")) << w->leftOutLabel()->text().toStdString();
         EXPECT_TRUE(w->leftOutLabel()->text().contains("2 samples without Ce"));
 
+        // the primitive mantle takes K from the K2O of both: 0.5 and 1 wt% * 8301.513 ppm/wt% / 250 ppm
+        s.reference = Reference::PrimitiveMantle;
+        w->applySettings(s);
+        w->redraw();
+        const int k = int(w->diagram().quantities.indexOf("K"));
+        ASSERT_EQ(w->layer()->scene().lines.size(), 2u);
+        EXPECT_NEAR(w->layer()->scene().lines[0][size_t(k)].y(), 16.603026, 1e-5);
+        EXPECT_NEAR(w->layer()->scene().lines[1][size_t(k)].y(), 33.206052, 1e-5);
+        EXPECT_FALSE(w->leftOutLabel()->text().contains("without K,")) << w->leftOutLabel()->text().toStdString();
+
         s.kind = Kind::Ternary;
         s.top = "FeOt";
         s.left = kAlkalis;
