@@ -164,6 +164,8 @@ Diagram buildDiagram(const ChemValues& v, const DiagramSettings& s, const Markup
         const auto [y0, y1] = span(all, true);
         d.x = axis(QString(), -0.5, double(ref.size()) - 0.5);
         for (const ReferenceValue& r : ref) d.x.categories << markupHtml(markup(QLatin1String(r.element)));
+        // the layer draws the names, every one of them (element names carry no markup)
+        for (const ReferenceValue& r : ref) d.scene.categories << QLatin1String(r.element);
         d.y = axis(QStringLiteral("Sample / ") + referenceCaption(s.reference), y0, y1, true);
         d.title = QStringLiteral("Normalised to ") + referenceCaption(s.reference).toLower() +
                   QStringLiteral(" (Sun and McDonough 1989)");
@@ -176,6 +178,7 @@ Diagram buildDiagram(const ChemValues& v, const DiagramSettings& s, const Markup
         const double h = std::sqrt(3.0) / 2;
         d.x = axis(QString(), -0.08, 1.08, false, false);
         d.y = axis(QString(), -0.1, h + 0.1, false, false);
+        d.scene.equalAspect = true;
         Outline frame{{{0, 0}, {1, 0}, {0.5, h}}, true, {}, {}};
         d.scene.outlines.push_back(frame);
         // grid lines at every 20 %

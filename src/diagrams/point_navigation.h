@@ -1,0 +1,21 @@
+#pragma once
+// Moving the highlight between the points of a diagram with the arrow keys: the
+// point an arrow leads to is the nearest one ahead in its direction, where a
+// step sideways counts more than a step ahead, so the highlight keeps its row or
+// column where it can.
+
+#include <QPointF>
+#include <vector>
+
+namespace diagrams {
+
+// the point (index into pixels, screen positions) the direction (a unit step on
+// the screen, y downwards) leads to from `from`; -1 when none lies ahead. Points
+// on the same pixel are passed in their order: forwards by right and down, back
+// by left and up.
+int pointAhead(const std::vector<QPointF>& pixels, int from, QPointF direction);
+
+// the point nearest to a position (where the highlight starts), -1 for none
+int nearestPoint(const std::vector<QPointF>& pixels, QPointF at);
+
+}  // namespace diagrams
