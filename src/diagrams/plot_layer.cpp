@@ -315,15 +315,16 @@ bool PlotLayer::key(int key)
     default: return false;
     }
     if (n == 0) return true;
+    const QRectF shown = area_.adjusted(-0.5, -0.5, 0.5, 0.5);  // a point on the frame is shown
     int next;
     if (key == Qt::Key_Home)
         next = 0;
     else if (key == Qt::Key_End)
         next = n - 1;
     else if (hovered_ < 0)
-        next = pixels_.empty() ? 0 : nearestPoint(pixels_, area_.center());
+        next = pixels_.empty() ? 0 : nearestPoint(pixels_, area_.center(), shown);
     else if (!pixels_.empty())
-        next = pointAhead(pixels_, hovered_, step);
+        next = pointAhead(pixels_, hovered_, step, shown);
     else  // lines: one after the other, in the list's order
         next = std::clamp(hovered_ + (step.x() + step.y() > 0 ? 1 : -1), 0, n - 1);
     if (next >= 0 && next != hovered_) {

@@ -5,7 +5,7 @@
 
 namespace diagrams {
 
-int pointAhead(const std::vector<QPointF>& pixels, int from, QPointF direction)
+int pointAhead(const std::vector<QPointF>& pixels, int from, QPointF direction, const QRectF& shown)
 {
     if (from < 0 || size_t(from) >= pixels.size()) return -1;
     const bool forwards = direction.x() > 0 || direction.y() > 0;
@@ -13,7 +13,7 @@ int pointAhead(const std::vector<QPointF>& pixels, int from, QPointF direction)
     int best = -1;
     double bestScore = std::numeric_limits<double>::infinity();
     for (size_t j = 0; j < pixels.size(); ++j) {
-        if (int(j) == from) continue;
+        if (int(j) == from || !shown.contains(pixels[j])) continue;
         const QPointF d = pixels[j] - origin;
         double score;
         if (d.isNull()) {
@@ -35,11 +35,12 @@ int pointAhead(const std::vector<QPointF>& pixels, int from, QPointF direction)
     return best;
 }
 
-int nearestPoint(const std::vector<QPointF>& pixels, QPointF at)
+int nearestPoint(const std::vector<QPointF>& pixels, QPointF at, const QRectF& shown)
 {
     int best = -1;
     double bestDist = std::numeric_limits<double>::infinity();
     for (size_t j = 0; j < pixels.size(); ++j) {
+        if (!shown.contains(pixels[j])) continue;
         const double d = std::hypot(pixels[j].x() - at.x(), pixels[j].y() - at.y());
         if (d < bestDist) {
             bestDist = d;
