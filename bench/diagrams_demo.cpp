@@ -1,12 +1,13 @@
 // Opens the diagrams window for every sample of a database, to look at it on a
 // real screen.
 //
-//   bench_diagrams_demo DBNAME [tas|xy|spider|pm|ternary] [locality] [each]
+//   bench_diagrams_demo DBNAME [tas|xy|spider|pm|ternary] [locality] [each] [WxH] [keys]
 //
 // The server comes from PGHOST/PGPORT; the program's own account acts as the user
 // admin. "xy" draws MgO against SiO2, "spider" the REE normalised to chondrite, "pm"
 // the trace elements normalised to primitive mantle, "ternary" AFM; "locality"
-// colours by locality, "each" draws each analysis.
+// colours by locality, "each" draws each analysis; WxH sizes the window; "keys"
+// moves the highlight with the keyboard (Home, Right, Up) to show its tooltip.
 
 #include "session.h"
 
@@ -15,6 +16,10 @@
 #include "diagrams/diagrams_f.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -23,7 +28,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Saxora"));
     const QStringList a = app.arguments();
     if (a.size() < 2) {
-        std::fprintf(stderr, "usage: bench_diagrams_demo DBNAME [tas|xy|spider|pm|ternary] [locality] [each]\n");
+        std::fprintf(stderr, "usage: bench_diagrams_demo DBNAME [tas|xy|spider|pm|ternary] [locality] [each] [WxH] [keys]\n");
         return 2;
     }
     auto* dm = new core::Tdm(&app);
@@ -53,5 +58,17 @@ int main(int argc, char** argv)
     if (a.contains(QStringLiteral("each"))) s.averaging = diagrams::Averaging::EachAnalysis;
     w->applySettings(s);
     w->redraw();
+    for (const QString& arg : a) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(arg);
+        if (m.hasMatch()) w->resize(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    if (a.contains(QStringLiteral("keys")))
+        QTimer::singleShot(1500, w, [w] {
+            w->chartView()->setFocus();
+            for (const Qt::Key k : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Up}) {
+                QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+                QCoreApplication::sendEvent(w->chartView(), &e);
+            }
+        });
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "diagrams/diagram_kind.h"
 
 #include "controls/keplet_layout.h"
+#include "diagrams/oxide_factors.h"
 #include "diagrams/tas_fields.h"
 
 #include <QHash>
@@ -102,6 +103,9 @@ QStringList neededElements(const DiagramSettings& s)
     case Kind::XY: out = {s.x, s.y}; break;
     case Kind::Spider:
         for (const ReferenceValue& r : referenceValues(s.reference)) out << QLatin1String(r.element);
+        // K, P and Ti are mostly reported as K2O, P2O5 and TiO2
+        for (const ReferenceValue& r : referenceValues(s.reference))
+            if (const QString oxide = oxideOf(QLatin1String(r.element)); !oxide.isEmpty()) out << oxide;
         break;
     case Kind::Ternary: out = parts(s.top) + parts(s.left) + parts(s.right); break;
     }
@@ -144,8 +148,9 @@ Diagram buildDiagram(const ChemValues& v, const DiagramSettings& s, const Markup
     }
     case Kind::Spider: {
         const auto& ref = referenceValues(s.reference);
-        for (const ReferenceValue& r : ref) qs.push_back(quantity(v, QLatin1String(r.element)));
-        d.set = collect(v, qs, s.averaging, false);
+        const ChemValues elements = withElementsFromOxides(v);
+        for (const ReferenceValue& r : ref) qs.push_back(quantity(elements, QLatin1String(r.element)));
+        d.set = collect(elements, qs, s.averaging, false);
         std::vector<double> all;
         for (const PlotPoint& p : d.set.points) {
             std::vector<QPointF> line;
@@ -159,6 +164,8 @@ Diagram buildDiagram(const ChemValues& v, const DiagramSettings& s, const Markup
         const auto [y0, y1] = span(all, true);
         d.x = axis(QString(), -0.5, double(ref.size()) - 0.5);
         for (const ReferenceValue& r : ref) d.x.categories << markupHtml(markup(QLatin1String(r.element)));
+        // the layer draws the names, every one of them (element names carry no markup)
+        for (const ReferenceValue& r : ref) d.scene.categories << QLatin1String(r.element);
         d.y = axis(QStringLiteral("Sample / ") + referenceCaption(s.reference), y0, y1, true);
         d.title = QStringLiteral("Normalised to ") + referenceCaption(s.reference).toLower() +
                   QStringLiteral(" (Sun and McDonough 1989)");
@@ -171,6 +178,7 @@ Diagram buildDiagram(const ChemValues& v, const DiagramSettings& s, const Markup
         const double h = std::sqrt(3.0) / 2;
         d.x = axis(QString(), -0.08, 1.08, false, false);
         d.y = axis(QString(), -0.1, h + 0.1, false, false);
+        d.scene.equalAspect = true;
         Outline frame{{{0, 0}, {1, 0}, {0.5, h}}, true, {}, {}};
         d.scene.outlines.push_back(frame);
         // grid lines at every 20 %

@@ -20,6 +20,7 @@
 #include <QLogValueAxis>
 #include <QScatterSeries>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -46,12 +47,9 @@ QAbstractAxis* makeAxis(const Axis& a)
         auto* c = new QCategoryAxis;
         c->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         for (int i = 0; i < a.categories.size(); ++i) c->append(a.categories[i], i);
-        // the 29 elements of the extended diagram only fit in a smaller font
-        if (a.categories.size() > 16) {
-            QFont small = c->labelsFont();
-            small.setPointSizeF(small.pointSizeF() * 0.7);
-            c->setLabelsFont(small);
-        }
+        // the axis would cut names short ("...") where they are crowded; the plot
+        // layer draws them all
+        c->setLabelsVisible(false);
         c->setRange(a.lo, a.hi);
         axis = c;
     } else if (a.log) {
@@ -163,6 +161,12 @@ Tdiagrams::Tdiagrams(QWidget* parent) : QDialog(parent)
     layer_ = new PlotLayer(chart_);
     layer_->setDescriber([this](int item) { return describe(item); });
     connect(layer_, &PlotLayer::clicked, this, &Tdiagrams::openItem);
+    layer_->takeKeysOf(view_);
+    view_->setAccessibleName(QStringLiteral("Diagram"));
+    connect(layer_, &PlotLayer::highlightedByKey, this, [this](int item) {
+        const QPoint at = view_->mapFromScene(layer_->mapToScene(layer_->itemPixel(item)));
+        QToolTip::showText(view_->viewport()->mapToGlobal(at), describe(item), view_);
+    });
 
     auto* sideWidget = new QWidget(this);
     sideWidget->setLayout(side);
@@ -195,7 +199,7 @@ Tdiagrams::Tdiagrams(QWidget* parent) : QDialog(parent)
     connect(exportCsv, &QPushButton::clicked, this, &Tdiagrams::exportValues);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     chooser_ = realChooser;
-    const QList<QWidget*> order = {kind_, x_, y_, logX_, logY_, reference_, top_, left_, right_, afm, averaging_, colourBy_, exportPicture, exportCsv, close};
+    const QList<QWidget*> order = {kind_, x_, y_, logX_, logY_, reference_, top_, left_, right_, afm, averaging_, colourBy_, view_, exportPicture, exportCsv, close};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

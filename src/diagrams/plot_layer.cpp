@@ -1,10 +1,16 @@
 #include "diagrams/plot_layer.h"
 
+#include "diagrams/point_navigation.h"
+
+#include <QAbstractAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWidget>
 #include <cmath>
 
 namespace diagrams {
@@ -16,7 +22,9 @@ double along(double v, double lo, double hi, bool log)
     return (v - lo) / (hi - lo);
 }
 
-constexpr double kHitRadius = 6;  // pixels around a point or line that still hit it
+constexpr double kHitRadius = 6;      // pixels around a point or line that still hit it
+constexpr double kLabelGap = 4;       // pixels between the plot area and the names under it, and between names
+constexpr double kSmallestLabel = 6;  // points: names are put in two rows rather than drawn smaller
 
 double segmentDistance(QPointF p, QPointF a, QPointF b)
 {
@@ -33,6 +41,7 @@ PlotLayer::PlotLayer(QChart* chart) : QGraphicsObject(chart), chart_(chart)
 {
     setAcceptHoverEvents(true);
     setZValue(10);
+    baseBottomMargin_ = chart->margins().bottom();
     connect(chart, &QChart::plotAreaChanged, this, [this] { relayout(); });
 }
 
@@ -55,6 +64,14 @@ void PlotLayer::relayout()
 {
     prepareGeometryChange();
     area_ = chart_->plotArea();
+    const QRectF& r = scene_.range;
+    if (scene_.equalAspect && r.width() > 0 && r.height() > 0) {
+        const double scale = std::min(area_.width() / r.width(), area_.height() / r.height());
+        const QPointF centre = area_.center();
+        area_.setSize(r.size() * scale);
+        area_.moveCenter(centre);
+    }
+    layoutCategories();
     pixels_.resize(scene_.points.size());
     for (size_t i = 0; i < scene_.points.size(); ++i) pixels_[i] = toPixel(scene_.points[i]);
     paths_.assign(scene_.lines.size(), {});
@@ -63,13 +80,79 @@ void PlotLayer::relayout()
     update();
 }
 
-QRectF PlotLayer::boundingRect() const { return area_.adjusted(-2, -2, 2, 2); }
+// The names in one row at the axis' font, or a little smaller; where even that
+// has no room, every other name goes to a second row, shrinking further only
+// when a narrow window leaves no other way. The chart keeps room for the rows
+// below the plot area (the axis draws no names of its own).
+void PlotLayer::layoutCategories()
+{
+    labels_.clear();
+    const int n = int(scene_.categories.size());
+    int strip = 0;
+    if (n > 0) {
+        const QList<QAbstractAxis*> axes = chart_->axes(Qt::Horizontal);
+        const QFont base = axes.isEmpty() ? chart_->font() : axes.first()->labelsFont();
+        const double spacing = area_.width() / std::max(1.0, scene_.range.width());
+        const double full = base.pointSizeF();
+        auto fits = [&](double size, int rows) {
+            QFont f = base;
+            f.setPointSizeF(size);
+            const QFontMetricsF fm(f);
+            double widest = 0;
+            for (const QString& t : scene_.categories) widest = std::max(widest, fm.horizontalAdvance(t));
+            return widest + kLabelGap <= rows * spacing;
+        };
+        double size = full;
+        int rows = 1;
+        while (size - 0.5 >= full * 0.85 && !fits(size, 1)) size -= 0.5;
+        if (!fits(size, 1)) {
+            rows = 2;
+            size = full;
+            while (size - 0.5 >= kSmallestLabel && !fits(size, 2)) size -= 0.5;
+        }
+        QFont font = base;
+        font.setPointSizeF(size);
+        labelFont_ = font;
+        const QFontMetricsF fm(font);
+        const double line = fm.height();
+        for (int i = 0; i < n; ++i) {
+            const double x = toPixel(QPointF(i, scene_.range.top())).x();
+            const double w = fm.horizontalAdvance(scene_.categories[i]);
+            const double top = area_.bottom() + kLabelGap + (rows == 2 ? (i % 2) * line : 0);
+            labels_.push_back({scene_.categories[i], QRectF(x - w / 2, top, w, line)});
+        }
+        strip = int(std::ceil(rows * line + kLabelGap));
+    }
+    QMargins m = chart_->margins();
+    if (m.bottom() != baseBottomMargin_ + strip) {
+        m.setBottom(baseBottomMargin_ + strip);
+        chart_->setMargins(m);  // lays the chart out again, and this with it
+    }
+}
+
+QRectF PlotLayer::boundingRect() const
+{
+    QRectF r = area_;
+    for (const CategoryLabel& l : labels_) r |= l.rect;
+    return r.adjusted(-2, -2, 2, 2);
+}
 
 void PlotLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->save();
-    painter->setClipRect(area_);
     painter->setRenderHint(QPainter::Antialiasing);
+    if (!labels_.empty()) {
+        painter->setFont(labelFont_);
+        painter->setPen(QColor(60, 60, 60));
+        for (const CategoryLabel& l : labels_) painter->drawText(l.rect, Qt::AlignCenter, l.text);
+    }
+    if (view_ && view_->hasFocus()) {
+        // where the keys go
+        painter->setPen(QPen(view_->palette().highlight().color(), 1, Qt::DashLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(area_.adjusted(1, 1, -1, -1));
+    }
+    painter->setClipRect(area_);
     // outlines and their names
     QPen outline(QColor(90, 90, 90), 1.2);
     painter->setPen(outline);
@@ -175,6 +258,80 @@ void PlotLayer::mousePressEvent(QGraphicsSceneMouseEvent* e)
         return;
     }
     emit clicked(item);
+}
+
+void PlotLayer::takeKeysOf(QWidget* view)
+{
+    view_ = view;
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->installEventFilter(this);
+}
+
+void PlotLayer::setHighlighted(int item)
+{
+    hovered_ = item >= 0 && item < itemCount() ? item : -1;
+    update();
+}
+
+QPointF PlotLayer::itemPixel(int item) const
+{
+    if (item < 0) return {};
+    if (size_t(item) < pixels_.size()) return pixels_[size_t(item)];
+    if (size_t(item) < paths_.size())
+        for (const QPointF& p : paths_[size_t(item)])
+            if (!std::isnan(p.y())) return p;
+    return {};
+}
+
+bool PlotLayer::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == view_) {
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (k->modifiers() & ~Qt::KeypadModifier) return false;
+            return key(k->key());
+        }
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) update();
+    }
+    return QGraphicsObject::eventFilter(watched, e);
+}
+
+bool PlotLayer::key(int key)
+{
+    const int n = itemCount();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (hovered_ < 0) return false;  // the dialog's own Enter
+        emit clicked(hovered_);
+        return true;
+    }
+    QPointF step;
+    switch (key) {
+    case Qt::Key_Left: step = {-1, 0}; break;
+    case Qt::Key_Right: step = {1, 0}; break;
+    case Qt::Key_Up: step = {0, -1}; break;
+    case Qt::Key_Down: step = {0, 1}; break;
+    case Qt::Key_Home:
+    case Qt::Key_End: break;
+    default: return false;
+    }
+    if (n == 0) return true;
+    const QRectF shown = area_.adjusted(-0.5, -0.5, 0.5, 0.5);  // a point on the frame is shown
+    int next;
+    if (key == Qt::Key_Home)
+        next = 0;
+    else if (key == Qt::Key_End)
+        next = n - 1;
+    else if (hovered_ < 0)
+        next = pixels_.empty() ? 0 : nearestPoint(pixels_, area_.center(), shown);
+    else if (!pixels_.empty())
+        next = pointAhead(pixels_, hovered_, step, shown);
+    else  // lines: one after the other, in the list's order
+        next = std::clamp(hovered_ + (step.x() + step.y() > 0 ? 1 : -1), 0, n - 1);
+    if (next >= 0 && next != hovered_) {
+        setHighlighted(next);
+        emit highlightedByKey(next);
+    }
+    return true;
 }
 
 }  // namespace diagrams

@@ -6,9 +6,11 @@
 // the mouse for the tooltip and the click.
 
 #include <QColor>
+#include <QFont>
 #include <QGraphicsObject>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -33,6 +35,16 @@ struct PlotScene {
     std::vector<QPointF> points;
     std::vector<std::vector<QPointF>> lines;
     std::vector<int> group;  // per point or line
+    // one unit as long across as up (a ternary diagram keeps its equilateral shape)
+    bool equalAspect = false;
+    // names drawn under the plot area at x = 0, 1, 2, ... (a spider diagram's
+    // elements), all of them: smaller or in two rows where one row has no room
+    QStringList categories;
+};
+
+struct CategoryLabel {
+    QString text;
+    QRectF rect;  // in the item's coordinates
 };
 
 class PlotLayer : public QGraphicsObject {
@@ -49,19 +61,39 @@ public:
     QPointF toPixel(QPointF data) const;
     // the item under a position of the item, -1 for none
     int itemAt(QPointF pos) const;
+    // the area the data range is drawn in (inside the chart's plot area)
+    QRectF dataArea() const { return area_; }
+    const std::vector<CategoryLabel>& categoryLabels() const { return labels_; }
+    QFont categoryFont() const { return labelFont_; }
+
+    // The keyboard: the arrows move the highlight (to the nearest point in their
+    // direction; along the lines of a spider diagram), Home and End to the first
+    // and last item, Enter opens the highlighted one as a click does. Keys reach
+    // the layer through the view it is shown in.
+    void takeKeysOf(QWidget* view);
+    int highlighted() const { return hovered_; }
+    void setHighlighted(int item);
+    // where an item is drawn (a line: its first value), in the item's coordinates
+    QPointF itemPixel(int item) const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 signals:
     void clicked(int item);
+    // the highlight moved by a key (the mouse shows its own tooltip)
+    void highlightedByKey(int item);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* e) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* e) override;
 
 private:
     void relayout();
+    void layoutCategories();
+    bool key(int key);
+    int itemCount() const { return int(pixels_.size() + paths_.size()); }
 
     QChart* chart_;
     PlotScene scene_;
@@ -70,6 +102,10 @@ private:
     std::vector<std::vector<QPointF>> paths_;  // of the lines
     std::function<QString(int)> describe_;
     int hovered_ = -1;
+    std::vector<CategoryLabel> labels_;
+    QFont labelFont_;
+    int baseBottomMargin_ = 0;
+    QWidget* view_ = nullptr;
 };
 
 }  // namespace diagrams

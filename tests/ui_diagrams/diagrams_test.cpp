@@ -2,7 +2,8 @@
 // samples' values (their order, one row per analysis, samples without analysis,
 // names with apostrophes), the window opened from the sample list and from the
 // editor, each kind of diagram with its left-out counts, the tooltip and the
-// click that opens the sample, and the four exports.
+// click that opens the sample, the four exports, the ternary's shape in any
+// window, every element name of the extended spider diagram, and the keyboard.
 
 #include "core/datam.h"
 #include "core/look/gradbtn.h"
@@ -18,9 +19,14 @@
 #include "support/windowtest.h"
 
 #include <QChart>
+#include <QChartView>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QLineF>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
 
 using namespace diagrams;
 
@@ -199,6 +205,16 @@ TEST_F(Diagrams, EachKindReadsWhatItNeedsAndCountsWhatIsMissing)
         EXPECT_TRUE(w->leftOutLabel()->text().contains("1 sample without La")) << w->leftOutLabel()->text().toStdString();
         EXPECT_TRUE(w->leftOutLabel()->text().contains("2 samples without Ce"));
 
+        // the primitive mantle takes K from the K2O of both: 0.5 and 1 wt% * 8301.513 ppm/wt% / 250 ppm
+        s.reference = Reference::PrimitiveMantle;
+        w->applySettings(s);
+        w->redraw();
+        const int k = int(w->diagram().quantities.indexOf("K"));
+        ASSERT_EQ(w->layer()->scene().lines.size(), 2u);
+        EXPECT_NEAR(w->layer()->scene().lines[0][size_t(k)].y(), 16.603026, 1e-5);
+        EXPECT_NEAR(w->layer()->scene().lines[1][size_t(k)].y(), 33.206052, 1e-5);
+        EXPECT_FALSE(w->leftOutLabel()->text().contains("without K,")) << w->leftOutLabel()->text().toStdString();
+
         s.kind = Kind::Ternary;
         s.top = "FeOt";
         s.left = kAlkalis;
@@ -284,4 +300,141 @@ TEST_F(Diagrams, EditorOpensTheDiagramsOfItsSample)
     EXPECT_TRUE(drawn);
     editor->setSampleId(QString());
     EXPECT_FALSE(editor->diagramsButton()->isEnabled());  // a new sample has nothing to draw
+}
+
+TEST_F(Diagrams, TernaryKeepsItsEquilateralShapeWhenTheWindowIsResized)
+{
+    const int a = addSample("Basalt 1", 1);
+    analysis(a, {"FeOt=10", "Na2O=2.5", "K2O=0.5", "MgO=8"});
+    inWindow({a}, [&] {
+        DiagramSettings s = w->settings();
+        s.kind = Kind::Ternary;
+        w->applySettings(s);
+        w->redraw();
+        const double h = std::sqrt(3.0) / 2;
+        for (const QSize size : {QSize(1500, 650), QSize(760, 900), QSize(1100, 1000)}) {
+            SCOPED_TRACE(size.width());
+            const QRectF before = w->layer()->dataArea();
+            w->resize(size);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->layer()->dataArea() != before; }, 3000));
+            settle();
+            const QRectF plot = w->chart()->plotArea();
+            // the plot area is far from the triangle's proportions, wide or tall
+            EXPECT_GT(std::abs(plot.width() / plot.height() - 1.16 / (h + 0.2)), 0.15);
+            const QPointF l = w->layer()->toPixel({0, 0}), r = w->layer()->toPixel({1, 0}), t = w->layer()->toPixel({0.5, h});
+            const double base = QLineF(l, r).length();
+            EXPECT_NEAR(QLineF(l, t).length(), base, 0.5);
+            EXPECT_NEAR(QLineF(r, t).length(), base, 0.5);
+            // as large as the plot area allows, and inside it
+            const QRectF area = w->layer()->dataArea();
+            EXPECT_TRUE(std::abs(area.width() - plot.width()) < 1 || std::abs(area.height() - plot.height()) < 1);
+            EXPECT_TRUE(plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(area));
+        }
+    });
+}
+
+TEST_F(Diagrams, ExtendedSpiderShowsEveryElementNameAtTheDefaultWidthAndWhenNarrow)
+{
+    const int a = addSample("Basalt 1", 1);
+    analysis(a, {"La=25", "Sm=5", "Gd=5.5", "Tm=0.4", "K2O=0.5"});
+    inWindow({a}, [&] {
+        DiagramSettings s = w->settings();
+        s.kind = Kind::Spider;
+        s.reference = Reference::PrimitiveMantle;
+        w->applySettings(s);
+        w->redraw();
+        settle();
+        const QStringList names = w->diagram().quantities;
+        ASSERT_EQ(names.size(), 29);
+        for (const int width : {w->width(), 760}) {
+            SCOPED_TRACE(width);
+            if (width != w->width()) {
+                const QRectF before = w->layer()->dataArea();
+                w->resize(width, w->height());
+                EXPECT_TRUE(QTest::qWaitFor([&] { return w->layer()->dataArea() != before; }, 3000));
+                settle();
+            }
+            const auto& labels = w->layer()->categoryLabels();
+            ASSERT_EQ(labels.size(), 29u);
+            const QFontMetricsF fm(w->layer()->categoryFont());
+            const QRectF chartRect = w->chart()->rect();
+            const QImage shot = w->chartView()->grab().toImage();
+            for (size_t i = 0; i < labels.size(); ++i) {
+                SCOPED_TRACE(names[int(i)].toStdString());
+                EXPECT_EQ(labels[i].text, names[int(i)]);  // whole, never "..."
+                EXPECT_GE(labels[i].rect.width() + 0.01, fm.horizontalAdvance(names[int(i)]));
+                EXPECT_TRUE(chartRect.contains(labels[i].rect));
+                // under its own element's place on the axis
+                EXPECT_NEAR(labels[i].rect.center().x(), w->layer()->toPixel({double(i), 1}).x(), 0.5);
+                for (size_t j = std::max<size_t>(i, 2) - 2; j < i; ++j) {
+                    EXPECT_FALSE(labels[i].rect.intersects(labels[j].rect)) << j;
+                }
+                // and drawn: dark pixels inside its box
+                const QRect box = w->chartView()->mapFromScene(w->layer()->mapToScene(labels[i].rect)).boundingRect();
+                int dark = 0;
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x)
+                        if (shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) < 128) ++dark;
+                EXPECT_GT(dark, 3);
+            }
+            EXPECT_GE(w->layer()->categoryFont().pointSizeF(), 6);
+        }
+    });
+}
+
+TEST_F(Diagrams, ArrowKeysMoveTheHighlightShowItsTextAndEnterOpensTheSample)
+{
+    // TAS positions (SiO2, Na2O + K2O):  B (60, 6) above D (60, 2); A (45, 3) left, C (75, 9) right
+    const int a = addSample("A", 1);
+    const int b = addSample("B", 1);
+    const int c = addSample("C", 1);
+    const int d = addSample("D", 2);
+    analysis(a, {"SiO2=45", "Na2O=2", "K2O=1", "La=20"});
+    analysis(b, {"SiO2=60", "Na2O=4", "K2O=2", "La=30"});
+    analysis(c, {"SiO2=75", "Na2O=5", "K2O=4"});
+    analysis(d, {"SiO2=60", "Na2O=1.5", "K2O=0.5"});
+    inWindow({a, b, c, d}, [&] {
+        QWidget* view = w->chartView();
+        EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);  // reached with Tab like every control
+        const struct {
+            Qt::Key key;
+            int item;  // highlighted after the key: 0 A, 1 B, 2 C, 3 D
+        } steps[] = {
+            {Qt::Key_Home, 0},
+            {Qt::Key_Right, 3},  // straight on rather than up
+            {Qt::Key_Up, 1},
+            {Qt::Key_Right, 2},
+            {Qt::Key_Left, 1},
+            {Qt::Key_Down, 3},
+            {Qt::Key_Down, 3},  // nothing below: it stays
+            {Qt::Key_End, 3},
+        };
+        for (const auto& step : steps) {
+            QTest::keyClick(view, step.key);
+            ASSERT_EQ(w->layer()->highlighted(), step.item) << step.key;
+            EXPECT_EQ(QToolTip::text(), w->describe(step.item));
+        }
+        EXPECT_TRUE(QToolTip::text().startsWith("D\nArcheological")) << QToolTip::text().toStdString();
+        QString opened;
+        when<samples::Tsamplem2>(QStringLiteral("Tsamplem2"), [&](samples::Tsamplem2* e) {
+            opened = e->sampleId();
+            e->reject();
+        });
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(opened, QString::number(d));
+        EXPECT_TRUE(w->isVisible()) << "Enter on a point is not the dialog's Enter";
+
+        // the lines of a spider diagram, one after the other
+        DiagramSettings s = w->settings();
+        s.kind = Kind::Spider;
+        w->applySettings(s);
+        w->redraw();
+        ASSERT_EQ(w->layer()->scene().lines.size(), 2u);
+        const std::pair<Qt::Key, int> lines[] = {{Qt::Key_Home, 0}, {Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Up, 0}};
+        for (const auto& [key, item] : lines) {
+            QTest::keyClick(view, key);
+            EXPECT_EQ(w->layer()->highlighted(), item) << key;
+        }
+        EXPECT_TRUE(QToolTip::text().startsWith("A\n")) << QToolTip::text().toStdString();
+    });
 }

@@ -2,10 +2,16 @@
 // every code, cut out of the page rendered by pdftoppm, reads back with an
 // independent reader (ZXingReader) to the sample's identifier or "S" and its key;
 // the page size of a sheet and of a roll; names printed exactly; the preview's
-// marks of cut labels; which samples a run takes.
+// marks of cut labels; which samples a run takes; "Labels..." of the sample list
+// with several rows chosen by the mouse and of the sample editor.
 
+#include "controls/dbgrid.h"
+#include "core/openers.h"
 #include "exchange/labels/labelm.h"
 #include "exporttest.h"
+#include "samples/editor/samplem2_f.h"
+#include "samples/forms_samples.h"
+#include "samples/list/samplet2_form.h"
 #include "samples/list/samplet2_hooks.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTest>
 
 using exchange::labels::Placement;
 using exchange::labels::Tlabelm;
@@ -216,4 +223,72 @@ TEST_F(Labels, ThePreviewMarksCutLabelsAndTheChoiceOfSamples)
         w->showPage(1);
         EXPECT_EQ(w->pageLabel()->text(), "Page 2 of 2");
     });
+}
+
+TEST_F(Labels, TheListsChosenRowsAndTheEditorsSampleGoToTheLabelWindow)
+{
+    loadFixture();
+    // the list shows the samples with the user who made them
+    admin().exec(QStringLiteral("update samplet set letre_user=(select user_id from users where user_name='admin')"));
+    struct SampleForms {
+        SampleForms() { samples::createForms(); }
+        ~SampleForms() { samples::destroyForms(); }
+    } forms;
+    samples::Tsamplet2* list = samples::sampleList();
+    struct Run {
+        bool choiceShown = false, selectedChecked = false;
+        QString selectedText, allText;
+        QStringList ids;
+    };
+    auto seen = [](Tlabelm* w) {
+        Run r{w->selectedChoice()->isVisibleTo(w), w->selectedChoice()->isChecked(), w->selectedChoice()->text(), w->allChoice()->text(), {}};
+        for (const auto& rec : w->run().records) r.ids << rec.id;
+        return r;
+    };
+    Run fromList, fromEditor;
+    QStringList shownIds;
+    user->modal.on(QStringLiteral("Tsamplet2"), [&](QDialog*) {
+        controls::DBGrid* grid = list->grid();
+        const int idCol = list->list().data().columnIndex(QStringLiteral("sample_id"));
+        for (int r = 0; r < grid->model()->rowCount(); ++r) shownIds << list->list().data().text(r, idCol);
+        // the first row clicked, the third added with Ctrl, as a user chooses rows
+        const auto clickRow = [grid](int row, Qt::KeyboardModifiers mods) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, cell.center());
+        };
+        clickRow(0, Qt::NoModifier);
+        clickRow(2, Qt::ControlModifier);
+        user->modal.on(QStringLiteral("Tlabelm"), [&](QDialog* d) {
+            fromList = seen(static_cast<Tlabelm*>(d));
+            d->reject();
+        });
+        list->button(QStringLiteral("Labels..."))->click();
+        list->reject();
+    });
+    ASSERT_TRUE(core::openWindow(QStringLiteral("Tsamplet2")));
+    ASSERT_EQ(shownIds, QStringList({"9003", "9002", "9001"}));
+    EXPECT_TRUE(fromList.choiceShown);
+    EXPECT_TRUE(fromList.selectedChecked) << "several rows chosen: those";
+    EXPECT_EQ(fromList.selectedText, "Selected samples (2)");
+    EXPECT_EQ(fromList.allText, "All listed samples (3)");
+    EXPECT_EQ(fromList.ids, QStringList({"9003", "9001"})) << "in the list's order";
+
+    // the editor's "Labels...": its one sample, nothing to choose
+    samples::Tsamplem2* editor = samples::sampleEditor();
+    user->modal.on(QStringLiteral("Tsamplem2"), [&](QDialog* d) {
+        ASSERT_TRUE(editor->labelsButton()->isEnabled());
+        user->modal.on(QStringLiteral("Tlabelm"), [&](QDialog* l) {
+            fromEditor = seen(static_cast<Tlabelm*>(l));
+            l->reject();
+        });
+        editor->labelsButton()->click();
+        d->reject();
+    });
+    editor->setSampleId(QStringLiteral("9002"));
+    core::showModal(editor);
+    EXPECT_FALSE(fromEditor.choiceShown);
+    EXPECT_EQ(fromEditor.ids, QStringList({"9002"}));
+    // a new sample has no labels until it is saved
+    editor->setSampleId(QString());
+    EXPECT_FALSE(editor->labelsButton()->isEnabled());
 }

@@ -1,9 +1,11 @@
 // The external identifier on the identification page: its own save with the
 // stored form, the uniqueness against the server ignoring case and blanks, the
-// rights, and what the server itself refuses; the list's column and search.
+// rights, and what the server itself refuses; the list's column and search; a
+// scanned code through the list's "Find", reached with Ctrl+F from the main window.
 
 #include "samplewindows.h"
 
+#include "core/fmain.h"
 #include "core/messages.h"
 #include "samples/search/search_sql.h"
 
@@ -11,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 using namespace samplestest;
 
@@ -178,4 +182,53 @@ TEST_F(ExtIdent, AScannedCodeOpensItsSampleAlsoThroughAnotherKeyboardLayout)
             EXPECT_EQ(list->findBox()->text(), unknown) << "kept for another try";
         }
     });
+}
+
+TEST_F(ExtIdent, CtrlFInTheMainWindowPutsTheCursorInFindWhereAScanOpensTheSample)
+{
+    const QString a = addSample("Granite", 1, "ext_ident", "'XYZ0012'");
+    core::Tf_main main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    QWidget* focused = nullptr;
+    QString opened;
+    auto scan = [&](const QString& typed) {
+        user->modal.on(QStringLiteral("Tsamplet2"), [&, typed](QDialog* d) {
+            settle();
+            focused = d->focusWidget();
+            if (focused == list->findBox()) {
+                when<samples::Tsamplem2>("Tsamplem2", [&](samples::Tsamplem2* e) {
+                    opened = e->sampleId();
+                    e->reject();
+                });
+                // the scanner types key by key (through the layout's letters), then Enter
+                for (const QChar ch : typed)
+                    QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+                QTest::keyClick(focused, Qt::Key_Return);
+            }
+            d->reject();
+        });
+    };
+    scan(QStringLiteral("XZYöö12"));  // a US scanner on a Hungarian layout
+    QTest::keyClick(&main, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(focused, list->findBox());
+    EXPECT_EQ(opened, a);
+
+    // the list opened as usual starts in its grid; Ctrl+F again finds "Find"
+    focused = nullptr;
+    opened.clear();
+    scan(QStringLiteral("XYZ0012"));
+    main.samplesButton()->click();
+    EXPECT_EQ(focused, list->grid());
+    EXPECT_EQ(opened, "");
+    focused = nullptr;
+    scan(QStringLiteral("XYZ0012"));
+    main.activateWindow();  // back in the main window after the list closed
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(&main, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(focused, list->findBox());
+    EXPECT_EQ(opened, a);
+    EXPECT_TRUE(user->prompter.notices().isEmpty());
 }
