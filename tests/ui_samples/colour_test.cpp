@@ -158,7 +158,9 @@ TEST_F(Colour, ChoosingNeedsTheOwnersRightAndClearingTheRightD)
             const QStringList sent = statementsDuring([&] { save(); });
             // the update travels with the guard's lock and check; a refusal sends nothing
             EXPECT_EQ(sent.filter("update samplet set").size(), c.save ? 1 : 0);
-            if (!c.save) EXPECT_TRUE(sent.isEmpty());
+            if (!c.save) {
+                EXPECT_TRUE(sent.isEmpty());
+            }
         });
         QStringList refusals;
         if (!c.choose) refusals << msg::noRight;

@@ -4,11 +4,11 @@
 #include "controls/dbgrid.h"
 #include "controls/formrow.h"
 #include "controls/pickfield.h"
-#include "core/history/historyw.h"
 #include "core/datam.h"
 #include "core/dates.h"
 #include "core/dialogbuttons.h"
 #include "core/forms.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -161,9 +161,8 @@ Tartm::Tartm(Talt_art* altDialog, QWidget* parent) : QDialog(parent), altDialog_
     top->setContentsMargins(14, 14, 14, 12);
     top->addLayout(columns, 1);
     top->addSpacing(8);
-    top->addLayout(core::buttonRow({ok_, cancel_, core::historyButton(this, [this] { return name_->text(); }, [this] {
-                                        return core::recordParts(QStringLiteral("artefactt"), id_->text(), {QStringLiteral("art_nev")});
-                                    })}));
+    top->addLayout(core::buttonRow({ok_, cancel_, core::historyButton(
+                                                      this, [this] { return name_->text(); }, [this] { return core::recordParts(QStringLiteral("artefactt"), id_->text(), {QStringLiteral("art_nev")}); })}));
     resize(760, 460);
 
     connect(ok_, &QPushButton::clicked, this, [this] { ment(true); });

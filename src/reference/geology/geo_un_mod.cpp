@@ -3,9 +3,9 @@
 #include "controls/dbgrid.h"
 #include "controls/formrow.h"
 #include "controls/pickfield.h"
-#include "core/history/historyw.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/unsaved.h"
@@ -89,9 +89,8 @@ Tgeo_un_mod::Tgeo_un_mod(QWidget* parent)
     top->setContentsMargins(14, 14, 14, 12);
     top->addLayout(form, 1);
     top->addSpacing(8);
-    top->addLayout(core::buttonRow({save_, cancel_, core::historyButton(this, [this] { return nameEdit()->text(); }, [this] {
-                                        return core::recordParts(QStringLiteral("geo_un"), id(), {QStringLiteral("geoun_kor")});
-                                    })}));
+    top->addLayout(core::buttonRow({save_, cancel_, core::historyButton(
+                                                        this, [this] { return nameEdit()->text(); }, [this] { return core::recordParts(QStringLiteral("geo_un"), id(), {QStringLiteral("geoun_kor")}); })}));
     resize(560, 520);
 
     connect(save_, &QPushButton::clicked, this, [this] { ment(true); });

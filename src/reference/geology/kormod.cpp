@@ -3,9 +3,9 @@
 #include "controls/csakszamedit.h"
 #include "controls/formrow.h"
 #include "controls/pickfield.h"
-#include "core/history/historyw.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/numinput.h"
@@ -47,9 +47,8 @@ Tkorm::Tkorm(QWidget* parent)
     top->addLayout(form);
     top->addStretch(1);
     top->addSpacing(8);
-    top->addLayout(core::buttonRow({save_, cancel_, core::historyButton(this, [this] { return nameEdit()->text(); }, [this] {
-                                        return core::recordParts(QStringLiteral("korok"), id());
-                                    })}));
+    top->addLayout(core::buttonRow({save_, cancel_, core::historyButton(
+                                                        this, [this] { return nameEdit()->text(); }, [this] { return core::recordParts(QStringLiteral("korok"), id()); })}));
 
     connect(save_, &QPushButton::clicked, this, &Tkorm::ment);
 

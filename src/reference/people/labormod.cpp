@@ -3,9 +3,9 @@
 #include "controls/dbgrid.h"
 #include "controls/formrow.h"
 #include "controls/pickfield.h"
-#include "core/history/historyw.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -184,9 +184,8 @@ Tlaborm::Tlaborm(Tszemelym* personEditor, QWidget* parent) : QDialog(parent), pe
     cancel_ = closing.cancel;
     connect(save_, &QPushButton::clicked, this, &Tlaborm::save);
     const controls::CreatorBar bottom = controls::creatorBar(
-        this, {save_, cancel_, core::historyButton(this, [this] { return name_->text(); }, [this] {
-                   return core::recordParts(QStringLiteral("labort"), isExisting() ? id() : QString(), {QStringLiteral("illetekes")});
-               })});
+        this, {save_, cancel_, core::historyButton(
+                                   this, [this] { return name_->text(); }, [this] { return core::recordParts(QStringLiteral("labort"), isExisting() ? id() : QString(), {QStringLiteral("illetekes")}); })});
     createdBy_ = bottom.by;
     createdAt_ = bottom.at;
 
@@ -235,8 +234,7 @@ void Tlaborm::load()
     if (isExisting()) {
         try {
             core::ProcWait wait;
-            guard_.setRecord({QStringLiteral("labort"), QStringLiteral("labor_kod"), id().trimmed(),
-                              {{QStringLiteral("labort"), QStringLiteral("row_key"), id().trimmed()}}});
+            guard_.setRecord({QStringLiteral("labort"), QStringLiteral("labor_kod"), id().trimmed(), {{QStringLiteral("labort"), QStringLiteral("row_key"), id().trimmed()}}});
             guard_.loaded(dm.conn());
             record_.open(institutionLoadSql(id()));
             if (!record_.isEmpty()) {

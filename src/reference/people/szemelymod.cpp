@@ -4,9 +4,9 @@
 #include "controls/formrow.h"
 #include "controls/pickfield.h"
 #include "controls/shapetabs.h"
-#include "core/history/historyw.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -115,9 +115,8 @@ Tszemelym::Tszemelym(Telerhetom* contactDialog, QWidget* parent) : QDialog(paren
     connect(ok_, &QPushButton::clicked, this, &Tszemelym::save);
 
     const controls::CreatorBar bottom = controls::creatorBar(
-        this, {ok_, cancel_, core::historyButton(this, [this] { return last_->text() + QLatin1Char(' ') + first_->text(); }, [this] {
-                   return core::recordParts(QStringLiteral("szemelyt"), isExisting() ? id() : QString(), {QStringLiteral("elerheto")});
-               })});
+        this, {ok_, cancel_, core::historyButton(
+                                 this, [this] { return last_->text() + QLatin1Char(' ') + first_->text(); }, [this] { return core::recordParts(QStringLiteral("szemelyt"), isExisting() ? id() : QString(), {QStringLiteral("elerheto")}); })});
     createdBy_ = bottom.by;
     createdAt_ = bottom.at;
 
@@ -257,8 +256,7 @@ void Tszemelym::load()
         tabs_->setTabEnabled(1, true);
         try {
             core::ProcWait wait;
-            guard_.setRecord({QStringLiteral("szemelyt"), QStringLiteral("nev_kod"), id().trimmed(),
-                              {{QStringLiteral("szemelyt"), QStringLiteral("row_key"), id().trimmed()}}});
+            guard_.setRecord({QStringLiteral("szemelyt"), QStringLiteral("nev_kod"), id().trimmed(), {{QStringLiteral("szemelyt"), QStringLiteral("row_key"), id().trimmed()}}});
             guard_.loaded(dm.conn());
             record_.open(personLoadSql(id()));
             if (!record_.isEmpty()) {

@@ -3,10 +3,10 @@
 #include "controls/formrow.h"
 #include "controls/pickfield.h"
 #include "controls/searchtree.h"
-#include "core/history/historyw.h"
 #include "core/datam.h"
 #include "core/dates.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -19,7 +19,6 @@
 #include "reference/shared/countrycity.h"
 #include "reference/shared/ownerrights.h"
 
-#include <optional>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -30,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace reference {
 
@@ -238,9 +238,8 @@ Tlocalitym::Tlocalitym(Talt_loc* altNameDialog, QWidget* parent) : QDialog(paren
     cancel_ = closing.cancel;
     connect(ok_, &QPushButton::clicked, this, [this] { ment(true); });
     const controls::CreatorBar bottom = controls::creatorBar(
-        this, {ok_, cancel_, core::historyButton(this, [this] { return name_->text(); }, [this] {
-                   return core::recordParts(QStringLiteral("localityt"), isExisting() ? id() : QString(), {QStringLiteral("loc_nev")});
-               })});
+        this, {ok_, cancel_, core::historyButton(
+                                 this, [this] { return name_->text(); }, [this] { return core::recordParts(QStringLiteral("localityt"), isExisting() ? id() : QString(), {QStringLiteral("loc_nev")}); })});
     createdBy_ = bottom.by;
     createdAt_ = bottom.at;
 

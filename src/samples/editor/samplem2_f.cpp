@@ -9,13 +9,13 @@
 #include "core/look/gradbtn.h"
 #include "core/look/style.h"
 #include "core/wait/pwait_procf.h"
+#include "db/sqltext.h"
 #include "reference/lists/waitfor.h"
 #include "samples/editor/meres_types.h"
 #include "samples/editor/samplem2_hooks.h"
 #include "samples/editor/samplem2_sql.h"
 #include "samples/editor/samplem2_tree.h"
 #include "samples/list/samplet2_form.h"
-#include "db/sqltext.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -16,8 +16,8 @@
 #include <QDialog>
 #include <QHash>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLineEdit;

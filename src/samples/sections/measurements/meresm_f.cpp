@@ -200,8 +200,7 @@ void Tmeresm::prepare()
             readPersons();
         } else {
             // the measurement's own row: its persons are saved at once by their buttons
-            guard_.setRecord({QStringLiteral("meresek"), QStringLiteral("meres_id"), meresId().trimmed(),
-                              {{QStringLiteral("meresek"), QStringLiteral("row_key"), meresId().trimmed()}}});
+            guard_.setRecord({QStringLiteral("meresek"), QStringLiteral("meres_id"), meresId().trimmed(), {{QStringLiteral("meresek"), QStringLiteral("row_key"), meresId().trimmed()}}});
             guard_.loaded(dm.conn());
             const db::Dataset m = dm.conn().open(meresReadSql(), {{QStringLiteral("par"), db::Value(db::sqlKey(meresId()).toInt())}});
             readPersons();
