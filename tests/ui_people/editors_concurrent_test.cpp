@@ -107,9 +107,9 @@ std::vector<EditorCase> editors()
         {"Tlitm", "litt", "lit_id", "title", field<reference::Tlitm>(&reference::Tlitm::titleEdit), "keywords", "their words",
          [](EditorConcurrent& f) { return f.sql("insert into litt (fajta,title,jb_id,letre_user) values (3,'A book',0," + adminId + ") returning lit_id"); }},
         {"Tgeo_un_mod", "geo_un", "geo_id", "geo_nev", field<reference::TreeEditDialog>(&reference::TreeEditDialog::nameEdit), "description",
-         "Their words", [](EditorConcurrent& f) { return f.sql("insert into geo_un (geo_nev,letre_user) values ('Granite'," + adminId + ") returning geo_id"); }},
+         "Their words", [](EditorConcurrent& f) { return f.sql("insert into geo_un (geo_nev,letre_user) values ('Granite ' || (select count(*) from geo_un)," + adminId + ") returning geo_id"); }},
         {"Tkorm", "korok", "kor_id", "kor_nev", field<reference::TreeEditDialog>(&reference::TreeEditDialog::nameEdit), "sorrend", "7",
-         [](EditorConcurrent& f) { return f.sql("insert into korok (kor_nev,sorrend) values ('Jurassic',3) returning kor_id"); }},
+         [](EditorConcurrent& f) { return f.sql("insert into korok (kor_nev,sorrend) values ('Jurassic ' || (select count(*) from korok),3) returning kor_id"); }},
     };
 }
 

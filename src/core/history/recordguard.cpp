@@ -93,9 +93,11 @@ ConcurrentChange RecordGuard::lockAndRead(db::Connection& c, const QString& pre)
                               (own_ && !own_->isEmpty() ? QStringLiteral(" and h.xact_id::text <> all(array[%1])").arg(quoted(*own_)) : QString());
         check += historyRowsSql(r.parts, since) + QStringLiteral(") h on true order by h.hist_id desc");
     }
-    QString sql = QStringLiteral("begin;") + row + QStringLiteral(" for update;");
-    if (!pre.isEmpty()) sql += pre + QLatin1Char(';');
-    sql += check;
+    // The check reads before the statements run (they may change the key itself);
+    // the lock has given the transaction its id, so its own rows are left out either
+    // way, and the statements' results (no rows) leave the check's rows the answer.
+    QString sql = QStringLiteral("begin;") + row + QStringLiteral(" for update;") + check;
+    if (!pre.isEmpty()) sql += QLatin1Char(';') + pre;
     db::Dataset rows;
     try {
         rows = c.open(sql);

@@ -196,6 +196,7 @@ void RefEdit::save()
         steps.saveAsNew = [&] { asNew = true; };
         core::SaveOutcome outcome;
         try {
+            WaitFor wait(d_.saveWait);
             outcome = guard_.save(dm.conn(), steps);
             version_ = guard_.snapshot();
         } catch (const db::DbError& e) {
