@@ -26,11 +26,11 @@ struct EditorCase;
 void PrintTo(const EditorCase& e, std::ostream* os);
 
 struct EditorCase {
-    QString window;                                  // its name among the forms
-    QString table, key;                              // the record's row
-    QString typedColumn;                             // what the user types into ...
-    std::function<QWidget*(QDialog*)> field;         // ... this field
-    QString theirColumn, theirValue;                 // what the other user changes meanwhile
+    QString window;                                     // its name among the forms
+    QString table, key;                                 // the record's row
+    QString typedColumn;                                // what the user types into ...
+    std::function<QWidget*(QDialog*)> field;            // ... this field
+    QString theirColumn, theirValue;                    // what the other user changes meanwhile
     std::function<QString(EditorConcurrent&)> arrange;  // the record; returns its key
 };
 
@@ -102,7 +102,7 @@ std::vector<EditorCase> editors()
         {"Tartm", "artefactt", "art_id", "art_name", field<reference::Tartm>(&reference::Tartm::nameEdit), "tip_mat", "Their bronze",
          [](EditorConcurrent& f) {
              return f.sql("insert into artefactt (art_name,labor_id,letre_user) values ('Axe'," + f.newInstitution("Museum") + "," + adminId +
-                             ") returning art_id");
+                          ") returning art_id");
          }},
         {"Tlitm", "litt", "lit_id", "title", field<reference::Tlitm>(&reference::Tlitm::titleEdit), "keywords", "their words",
          [](EditorConcurrent& f) { return f.sql("insert into litt (fajta,title,jb_id,letre_user) values (3,'A book',0," + adminId + ") returning lit_id"); }},

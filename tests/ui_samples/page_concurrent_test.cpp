@@ -22,7 +22,7 @@ struct PageCase {
     QString table;        // the page's row: samplet, or the sample's row of this table
     QString column;       // what the user types and the other user changes
     QString mine, theirs, before;
-    QString arrange;  // a statement for the sample %1 before the editor opens; empty: none
+    QString arrange;    // a statement for the sample %1 before the editor opens; empty: none
     QString elsewhere;  // a change of the same sample the page does not show
 };
 
@@ -69,7 +69,7 @@ TEST_P(PageConcurrent, EachAnswerToAChangeByAnotherUserAndNoQuestionForAnotherPa
     auto other = connectAs("editor");
     struct Case {
         ConcurrentChoice choice;
-        QString stored;     // "mine" or "theirs"
+        QString stored;  // "mine" or "theirs"
         QString shownAfter;
     };
     const std::vector<Case> cases = {
