@@ -96,15 +96,14 @@ int main(int argc, char** argv)
         v.name = QStringLiteral("Bench %1").arg(r);
         v.shortD = QStringLiteral("changed %1").arg(r);
         core::RecordGuard guard;
-        guard.setRecord(QStringLiteral("select 1 from samplet where sample_id=%1 for update").arg(s), {{"samplet", "row_key", s}});
+        guard.setRecord({"samplet", "sample_id", s, {{"samplet", "row_key", s}}});
         if (on) guard.loaded(c);
         c.open(samples::identLoadSql(s));
         t.restart();
         if (on) {
-            if (guard.beginSave(c, false) != core::ConcurrentChoice::Proceed) return 1;
-            c.exec(samples::identUpdateSql(v, s));
-            c.exec(QStringLiteral("commit"));
-            guard.loaded(c);
+            core::SaveSteps steps;
+            steps.build = [&] { return std::vector<db::Statement>{{samples::identUpdateSql(v, s), {}}}; };
+            if (guard.save(c, steps) != core::SaveOutcome::Saved) return 1;
         } else {
             c.exec(samples::identUpdateSql(v, s));
         }

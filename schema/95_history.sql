@@ -34,15 +34,7 @@ create index if not exists history_row on history (table_name, row_key);
 create index if not exists history_sample on history (sample_id) where sample_id is not null;
 create index if not exists history_owner on history (table_name, owner_id) where owner_id is not null;
 
--- a row as jsonb: generated columns left out (they repeat another column), large
--- columns (pictures) by their md5 only
-create or replace function history_row(j jsonb, skipped text[], hashed text[]) returns jsonb
-language sql immutable as $$
-  select case when cardinality(hashed) = 0 then j - skipped
-         else (j - skipped) || coalesce((select jsonb_object_agg(c, md5(j ->> c)) from unnest(hashed) c
-                                         where j ->> c is not null), '{}')
-         end
-$$;
+drop function if exists history_row(jsonb, text[], text[]);
 
 create or replace function history_key(j jsonb, cols text[]) returns text
 language sql immutable as $$
@@ -55,41 +47,62 @@ $$;
 -- key columns, sample column, owner column, generated columns, hashed columns; each
 -- a comma list, '' for none. A row trigger: a sample's delete cascades through
 -- dozens of statements that mostly find no row, and only rows cost anything here.
--- It runs as its owner: the program's account may read
--- history but has no right to write it.
+-- It runs as its owner: the program's account may read history but has no right to
+-- write it. It is called once per written row, so it sets no search_path of its own
+-- (that costs a setting saved and restored per call); instead every name in it that
+-- a session's temporary schema could shadow (tables, types) is qualified.
 create or replace function history_log() returns trigger
-language plpgsql security definer set search_path = public, pg_temp as $$
+language plpgsql security definer as $$
 declare
-  keys    text[] := string_to_array(tg_argv[0], ',');
-  scol    text := tg_argv[1];
-  ocol    text := tg_argv[2];
-  skipped text[] := string_to_array(tg_argv[3], ',');
-  hashed  text[] := string_to_array(tg_argv[4], ',');
-  uid     integer := nullif(current_setting('saxora.user_id', true), '')::integer;
-  o jsonb;
-  n jsonb;
-  d_old jsonb;
-  d_new jsonb;
+  uid     pg_catalog.int4 := nullif(pg_catalog.current_setting('saxora.user_id', true), '')::pg_catalog.int4;
+  o       pg_catalog.jsonb;
+  n       pg_catalog.jsonb;
+  r       pg_catalog.jsonb;
+  d_old   pg_catalog.jsonb;
+  d_new   pg_catalog.jsonb;
+  c       pg_catalog.text;
 begin
   if tg_op <> 'INSERT' then
-    o := history_row(to_jsonb(old), skipped, hashed);
+    o := pg_catalog.to_jsonb(old);
   end if;
   if tg_op <> 'DELETE' then
-    n := history_row(to_jsonb(new), skipped, hashed);
+    n := pg_catalog.to_jsonb(new);
+  end if;
+  if tg_argv[3] <> '' then
+    o := o - pg_catalog.string_to_array(tg_argv[3], ',');
+    n := n - pg_catalog.string_to_array(tg_argv[3], ',');
+  end if;
+  if tg_argv[4] <> '' then
+    -- large columns (pictures) by their md5 only
+    foreach c in array pg_catalog.string_to_array(tg_argv[4], ',') loop
+      if o ->> c is not null then
+        o := o || pg_catalog.jsonb_build_object(c, pg_catalog.md5(o ->> c));
+      end if;
+      if n ->> c is not null then
+        n := n || pg_catalog.jsonb_build_object(c, pg_catalog.md5(n ->> c));
+      end if;
+    end loop;
   end if;
   if tg_op = 'UPDATE' then
-    select jsonb_object_agg(e.key, e.value) into d_old from jsonb_each(o) e where n -> e.key is distinct from e.value;
+    -- the changed columns, old and new, in one pass
+    select pg_catalog.jsonb_object_agg(e.key, o -> e.key), pg_catalog.jsonb_object_agg(e.key, e.value)
+      into d_old, d_new
+      from pg_catalog.jsonb_each(n) e where o -> e.key is distinct from e.value;
     if d_old is null then
       return null;
     end if;
-    select jsonb_object_agg(e.key, e.value) into d_new from jsonb_each(n) e where o -> e.key is distinct from e.value;
   else
     d_old := o;
     d_new := n;
   end if;
-  insert into history (table_name, row_key, sample_id, owner_id, action, user_id, old_values, new_values)
-  values (tg_table_name, history_key(coalesce(n, o), keys), (coalesce(n, o) ->> scol)::integer,
-          (coalesce(n, o) ->> ocol)::integer, left(tg_op, 1), uid, d_old, d_new);
+  r := coalesce(n, o);
+  insert into public.history (table_name, row_key, sample_id, owner_id, action, user_id, old_values, new_values)
+  values (tg_table_name,
+          case when pg_catalog.strpos(tg_argv[0], ',') = 0 then r ->> tg_argv[0]
+               else public.history_key(r, pg_catalog.string_to_array(tg_argv[0], ',')) end,
+          case when tg_argv[1] = '' then null else (r ->> tg_argv[1])::pg_catalog.int4 end,
+          case when tg_argv[2] = '' then null else (r ->> tg_argv[2])::pg_catalog.int4 end,
+          pg_catalog.left(tg_op, 1), uid, d_old, d_new);
   return null;
 end
 $$;

@@ -53,4 +53,10 @@ private:
 // Named parameters of a statement, written ":name" in its text.
 using Params = std::vector<std::pair<QString, Value>>;
 
+// a statement with its parameters, built before it is sent
+struct Statement {
+    QString sql;
+    Params params;
+};
+
 }  // namespace db

@@ -468,7 +468,8 @@ TEST_P(SimpleList, StatementsRunBehindTheirWaitIndicator)
     settle();
     auto kindOf = [&](const QString& prefix) {
         for (const auto& [sql, k] : seen)
-            if (sql.startsWith(prefix)) return k;
+            // a guarded save sends its update with the lock and the check
+            if (sql.startsWith(prefix) || sql.contains(QLatin1Char(';') + prefix)) return k;
         return QStringLiteral("?");
     };
     const QStringList waits = split(c().waits);

@@ -156,7 +156,11 @@ TEST_F(Colour, ChoosingNeedsTheOwnersRightAndClearingTheRightD)
             ref("color_id")->clearButton()->click();
             EXPECT_EQ(ref("color_id")->name().isEmpty(), c.clear);
             const QStringList sent = statementsDuring([&] { save(); });
-            EXPECT_EQ(sent.size(), c.save ? 1 : 0);
+            // the update travels with the guard's lock and check; a refusal sends nothing
+            EXPECT_EQ(sent.filter("update samplet set").size(), c.save ? 1 : 0);
+            if (!c.save) {
+                EXPECT_TRUE(sent.isEmpty());
+            }
         });
         QStringList refusals;
         if (!c.choose) refusals << msg::noRight;

@@ -142,7 +142,7 @@ TEST_F(MacroMicro, TheMacroscopicDescriptionIsInsertedThenUpdatedAndTheNoneEntri
         macro()->porosity()->setCurrentIndex(2);
         macro()->colour()->clearButton()->click();
         macro()->bulk()->setPlainText("Fine");
-        const QStringList sent = statementsDuring([&] { save(macro()->page()); });
+        const QStringList sent = pageStatementsDuring([&] { save(macro()->page()); });
         ASSERT_EQ(sent.size(), 1);
         EXPECT_TRUE(sent[0].startsWith("update macroscop_desc")) << sent[0].toStdString();
         EXPECT_EQ(macroRow(s), "It's smooth|Fine|-|" + n7 + "|-|" + macro()->porosity()->itemData(2).toString());
@@ -221,18 +221,23 @@ TEST_F(MacroMicro, ASampleWithoutDescriptionsShowsEmptyPagesAndItsSaveHoldsOnlyW
     EXPECT_TRUE(user->prompter.shown().empty()) << user->prompter.lastNotice().toStdString();
 }
 
-TEST_F(MacroMicro, ADescriptionThatAnotherUserMadeMeanwhileIsUpdated)
+TEST_F(MacroMicro, ADescriptionThatAnotherUserMadeMeanwhileIsAskedAboutAndOverwrittenOnRequest)
 {
     const QString s = addSample("Race");
     inEditor(s, [&] {
         scalar("insert into macroscop_desc (sample_id, surface) values (" + s + ", 'theirs') returning 1");
         scalar("insert into microscop_desc (sample_id, homogen) values (" + s + ", 'h') returning 1");
         macro()->surface()->setPlainText("mine");
+        user->prompter.chooseOnConflict(core::ConcurrentChoice::Proceed);
         save(macro()->page());
         micro()->inhomogenous()->setChecked(true);
+        user->prompter.chooseOnConflict(core::ConcurrentChoice::Proceed);
         save(micro()->page());
     });
-    EXPECT_TRUE(user->prompter.shown().empty()) << user->prompter.lastNotice().toStdString();
+    // each page asks about the other user's row, and "Overwrite" updates it
+    ASSERT_EQ(user->prompter.conflicts().size(), 2u);
+    EXPECT_EQ(user->prompter.conflicts()[0].changes.at(0).table, "macroscop_desc");
+    EXPECT_EQ(user->prompter.conflicts()[1].changes.at(0).table, "microscop_desc");
     EXPECT_EQ(macroRow(s), "mine|-|-|-|-|-");
     EXPECT_EQ(microRow(s), "i|-|-|-|-");
 }

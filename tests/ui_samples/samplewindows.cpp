@@ -123,6 +123,15 @@ QStringList SampleWindows::statementsDuring(const std::function<void()>& f)
     return sent;
 }
 
+QStringList SampleWindows::pageStatementsDuring(const std::function<void()>& f)
+{
+    QStringList out;
+    for (const QString& s : statementsDuring(f))
+        if (!s.startsWith(QLatin1String("begin;select 1 from samplet")) && !s.startsWith(QLatin1String("commit;select pg_current_snapshot()")))
+            out << s;
+    return out;
+}
+
 QStringList SampleWindows::treeLines() const
 {
     QStringList out;

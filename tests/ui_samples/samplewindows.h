@@ -53,6 +53,9 @@ protected:
 
     // every statement sent by the program while the function runs
     QStringList statementsDuring(const std::function<void()>& f);
+    // the same without the frame of a guarded save (the lock and check before, the
+    // commit after): the page's own statements
+    QStringList pageStatementsDuring(const std::function<void()>& f);
 
     // nodes of the editor's tree in tree order: "code id caption", children indented by two blanks
     QStringList treeLines() const;

@@ -109,7 +109,7 @@ TEST_F(Values, NothingIsWrittenForEmptyFieldsWithoutARowAndAnEmptiedFieldWritesN
 
             const QString last = t->fields.back().column;
             page(*t)->edit(last)->setText("12.");
-            const QStringList insert = statementsDuring([&] { save(*t); });
+            const QStringList insert = pageStatementsDuring([&] { save(*t); });
             QStringList nulls(int(t->fields.size()) - 1, "<null>");
             EXPECT_EQ(row(*t, s), (nulls << "12").join('|'));
             // a first save asks whether the row exists by now, inserts, and takes the new key
@@ -120,7 +120,7 @@ TEST_F(Values, NothingIsWrittenForEmptyFieldsWithoutARowAndAnEmptiedFieldWritesN
 
             page(*t)->edit(last)->clear();
             page(*t)->edit(t->fields.front().column)->setText("-0.5");
-            const QStringList update = statementsDuring([&] { save(*t); });
+            const QStringList update = pageStatementsDuring([&] { save(*t); });
             ASSERT_EQ(update.size(), 1);
             EXPECT_TRUE(update[0].startsWith("update " + t->table + " set sample_id=sample_id ,"));
             QStringList expected(int(t->fields.size()), "<null>");
@@ -206,7 +206,7 @@ TEST_F(Values, ABadNumberInAnyFieldIsNamedAndNothingIsSent)
     EXPECT_EQ(count("esrt where sample_id=" + s), 1) << "the pasted statement deleted nothing";
 }
 
-TEST_F(Values, ARowThatAnotherUserMadeMeanwhileIsUpdated)
+TEST_F(Values, ARowThatAnotherUserMadeMeanwhileIsAskedAboutAndUpdatedOnRequest)
 {
     for (const samples::ValueTable* t : tables()) {
         SCOPED_TRACE(t->table.toStdString());
@@ -216,8 +216,11 @@ TEST_F(Values, ARowThatAnotherUserMadeMeanwhileIsUpdated)
             EXPECT_TRUE(page(*t)->key().isEmpty());
             const QString theirs = scalar("insert into " + t->table + " (sample_id, " + t->fields[0].column + ") values (" + s + ", 9) returning " + t->keyColumn);
             page(*t)->edit(t->fields[1].column)->setText("4");
+            user->prompter.clear();
+            user->prompter.chooseOnConflict(core::ConcurrentChoice::Proceed);
             save(*t);
-            EXPECT_TRUE(user->prompter.shown().empty()) << user->prompter.lastNotice().toStdString();
+            ASSERT_EQ(user->prompter.conflicts().size(), 1u);
+            EXPECT_EQ(user->prompter.conflicts()[0].changes.at(0).table, t->table);
             EXPECT_EQ(page(*t)->key(), theirs);
             QStringList expected(int(t->fields.size()), "<null>");
             expected[1] = "4";

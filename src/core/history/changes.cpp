@@ -234,7 +234,14 @@ QString partsCondition(const std::vector<RecordPart>& parts)
         const QString column = p.column == QLatin1String("owner_id") || p.column == QLatin1String("sample_id") ? p.column
                                                                                                                : QStringLiteral("row_key");
         const QString value = column == QLatin1String("row_key") ? db::quote(p.value) : db::sqlKey(p.value);
-        out << QStringLiteral("(h.table_name = %1 and h.%2 = %3)").arg(db::quote(p.table), column, value);
+        QString one = QStringLiteral("(h.table_name = %1 and h.%2 = %3").arg(db::quote(p.table), column, value);
+        if (!p.columns.isEmpty()) {
+            QStringList quoted;
+            for (const QString& c : p.columns) quoted << db::quote(c);
+            const QString list = QStringLiteral("array[") + quoted.join(QLatin1Char(',')) + QLatin1Char(']');
+            one += QStringLiteral(" and (h.old_values ?| %1 or h.new_values ?| %1)").arg(list);
+        }
+        out << one + QLatin1Char(')');
     }
     return out.isEmpty() ? QStringLiteral("false") : QLatin1Char('(') + out.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
@@ -257,6 +264,7 @@ std::vector<ChangeEntry> readChanges(const db::Dataset& rows, ValueNames& names)
     std::vector<ChangeEntry> out;
     out.reserve(size_t(rows.rowCount()));
     for (int r = 0; r < rows.rowCount(); ++r) {
+        if (rows.isNull(r, QStringLiteral("hist_id"))) continue;  // the row that only says whether the record is there
         ChangeEntry e;
         e.id = rows.text(r, QStringLiteral("hist_id")).toLongLong();
         e.table = rows.text(r, QStringLiteral("table_name"));

@@ -7,6 +7,7 @@
 #include "db/dataset.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct RecordPart {
     QString table;
     QString column;
     QString value;
+    QStringList columns = {};  // only changes of these columns (a page that shows a few of a row's); empty: any
 };
 
 // The select of history rows of the parts, newest first; extra is a further

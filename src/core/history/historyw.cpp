@@ -2,6 +2,7 @@
 
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/look/gradbtn.h"
 #include "core/modal.h"
 
 #include <QComboBox>
@@ -124,6 +125,26 @@ void HistoryWindow::applyFilters()
     for (int c = 0; c < list_->columnCount() - 1; ++c) list_->resizeColumnToContents(c);
     list_->setUpdatesEnabled(true);
     count_->setText(QStringLiteral("%1 changes").arg(shown));
+}
+
+std::vector<RecordPart> recordParts(const QString& table, const QString& key, const QStringList& dependents)
+{
+    if (key.trimmed().isEmpty()) return {};
+    std::vector<RecordPart> out{{table, QStringLiteral("row_key"), key.trimmed()}};
+    for (const QString& d : dependents) out.push_back({d, QStringLiteral("owner_id"), key.trimmed()});
+    return out;
+}
+
+GradBtn* historyButton(QWidget* window, std::function<QString()> title, std::function<std::vector<RecordPart>()> parts)
+{
+    auto* b = new GradBtn(QStringLiteral("History"), window);
+    b->setObjectName(QStringLiteral("history"));
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, window, [window, title = std::move(title), parts = std::move(parts)] {
+        std::vector<RecordPart> p = parts();
+        if (!p.empty()) HistoryWindow::show(title(), std::move(p), window);
+    });
+    return b;
 }
 
 void HistoryWindow::show(const QString& title, std::vector<RecordPart> parts, QWidget* parent)

@@ -7,11 +7,15 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QTreeWidget;
 
 namespace core {
+
+class GradBtn;
 
 class HistoryWindow : public QDialog {
     Q_OBJECT
@@ -39,5 +43,13 @@ private:
     QLabel* count_;
     QTreeWidget* list_;
 };
+
+// The parts of a reference record: its row of table, and the rows of the dependent
+// tables that name it as their owner (a person's contacts, a locality's other names).
+std::vector<RecordPart> recordParts(const QString& table, const QString& key, const QStringList& dependents = {});
+
+// The "History" button of an edit window: shows the changes of the record parts()
+// names, titled title(); parts() empty (a record not saved yet) shows nothing.
+GradBtn* historyButton(QWidget* window, std::function<QString()> title, std::function<std::vector<RecordPart>()> parts);
 
 }  // namespace core

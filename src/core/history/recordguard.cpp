@@ -2,6 +2,9 @@
 
 #include "core/datam.h"
 #include "db/connection.h"
+#include "db/sqltext.h"
+
+#include <algorithm>
 
 namespace core {
 
@@ -13,12 +16,6 @@ QString ConcurrentChange::text() const
     return out;
 }
 
-void RecordGuard::setRecord(const QString& lockSql, std::vector<RecordPart> parts)
-{
-    lockSql_ = lockSql;
-    parts_ = std::move(parts);
-}
-
 QString RecordGuard::current(db::Connection& c)
 {
     return c.open(QStringLiteral("select pg_current_snapshot()::text as snap")).text(0, 0);
@@ -28,52 +25,166 @@ void RecordGuard::loaded(db::Connection& c) { snapshot_ = current(c); }
 
 void RecordGuard::forget()
 {
-    lockSql_.clear();
-    parts_.clear();
+    record_ = {};
     snapshot_.clear();
 }
 
-ConcurrentChange RecordGuard::changesSince(db::Connection& c)
+namespace {
+
+void rollbackQuietly(db::Connection& c)
 {
+    try {
+        c.exec(QStringLiteral("rollback"));
+    } catch (...) {
+        // the failure being reported is the one to tell
+    }
+}
+
+// the statements bound to their text now, so that a text they cannot carry fails
+// before anything is sent; bytes travel beside the text and cannot be joined
+struct Bound {
+    QStringList texts;
+    std::vector<db::Statement> withBytes;
+};
+
+QString quoted(const QStringList& texts)
+{
+    QStringList out;
+    for (const QString& t : texts) out << db::quote(t);
+    return out.join(QLatin1Char(','));
+}
+
+Bound bindAll(const std::vector<db::Statement>& statements)
+{
+    Bound b;
+    for (const db::Statement& s : statements) {
+        bool bytes = false;
+        for (const auto& p : s.params) bytes = bytes || p.second.kind() == db::Value::Kind::Bytes;
+        if (bytes) {
+            std::vector<QByteArray> ignored;
+            db::bindParams(s.sql, s.params, ignored);  // the check; the connection binds again
+            b.withBytes.push_back(s);
+        } else {
+            b.texts << db::bindParams(s.sql, s.params);
+        }
+    }
+    return b;
+}
+
+}  // namespace
+
+ConcurrentChange RecordGuard::lockAndRead(db::Connection& c, const QString& pre)
+{
+    const GuardedRecord& r = record_;
+    const QString row = QStringLiteral("select 1 from %1 where %2=%3").arg(r.table, r.keyColumn, db::quote(r.key));
+    // The lock waits for a save of another user to end; each statement after it sees
+    // what that save wrote. Our own transaction's rows are no change of another user.
+    QString check = QStringLiteral(
+                        "select exists(%1)::int as present, pg_current_xact_id_if_assigned()::text as mine, h.*"
+                        " from (select 1) one left join lateral (")
+                        .arg(row);
+    if (snapshot_.isEmpty()) {
+        check += QStringLiteral("select null::bigint as hist_id) h on true");
+    } else {
+        const QString since = QStringLiteral(
+                                  "not pg_visible_in_snapshot(h.xact_id, %1::pg_snapshot)"
+                                  " and h.xact_id is distinct from pg_current_xact_id_if_assigned()")
+                                  .arg(db::quote(snapshot_)) +
+                              (own_ && !own_->isEmpty() ? QStringLiteral(" and h.xact_id::text <> all(array[%1])").arg(quoted(*own_)) : QString());
+        check += historyRowsSql(r.parts, since) + QStringLiteral(") h on true order by h.hist_id desc");
+    }
+    // The check reads before the statements run (they may change the key itself);
+    // the lock has given the transaction its id, so its own rows are left out either
+    // way, and the statements' results (no rows) leave the check's rows the answer.
+    QString sql = QStringLiteral("begin;") + row + QStringLiteral(" for update;") + check;
+    if (!pre.isEmpty()) sql += QLatin1Char(';') + pre;
+    db::Dataset rows;
+    try {
+        rows = c.open(sql);
+    } catch (...) {
+        rollbackQuietly(c);
+        throw;
+    }
+    lastXact_ = rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("mine"));
     ConcurrentChange out;
-    // our own transaction's rows are no change of another user
-    const QString since = QStringLiteral(
-        "not pg_visible_in_snapshot(h.xact_id, :snap::pg_snapshot)"
-        " and h.xact_id is distinct from pg_current_xact_id_if_assigned()");
-    const db::Dataset rows = c.open(historyRowsSql(parts_, since), {{QStringLiteral("snap"), snapshot_}});
+    out.deleted = rows.isEmpty() || rows.text(0, QStringLiteral("present")) != QLatin1String("1");
     ValueNames names;
     out.changes = readChanges(rows, names);
     std::reverse(out.changes.begin(), out.changes.end());
     return out;
 }
 
-ConcurrentChoice RecordGuard::beginSave(db::Connection& c, bool canSaveAsNew)
+ConcurrentChoice RecordGuard::decide(db::Connection& c, const QString& pre, bool canSaveAsNew)
 {
-    // a window that never took a version has nothing to compare with: it saves as before
     for (;;) {
-        c.exec(QStringLiteral("begin"));
-        ConcurrentChange change;
-        try {
-            const bool exists = !c.open(lockSql_).isEmpty();
-            if (!snapshot_.isEmpty()) change = changesSince(c);
-            change.deleted = !exists;
-        } catch (...) {
-            try {
-                c.exec(QStringLiteral("rollback"));
-            } catch (...) {
-            }
-            throw;
-        }
+        ConcurrentChange change = lockAndRead(c, pre);
         if (!change.deleted && change.changes.empty()) return ConcurrentChoice::Proceed;
-        c.exec(QStringLiteral("rollback"));
         // what the user is about to see counts as seen: a later change asks again
-        const QString seen = current(c);
+        const QString seen = c.open(QStringLiteral("rollback;select pg_current_snapshot()::text as snap")).text(0, 0);
         change.canSaveAsNew = change.deleted && canSaveAsNew;
         const ConcurrentChoice choice = dm().askConcurrent(change);
         if (choice != ConcurrentChoice::Proceed) return choice;
         if (change.deleted) return ConcurrentChoice::KeepEditing;  // nothing left to overwrite
         snapshot_ = seen;
     }
+}
+
+void RecordGuard::rememberOwnSave(const QString& xact)
+{
+    if (own_ && !xact.isEmpty()) own_->append(xact);
+}
+
+ConcurrentChoice RecordGuard::beginSave(db::Connection& c, bool canSaveAsNew) { return decide(c, {}, canSaveAsNew); }
+
+SaveOutcome RecordGuard::save(db::Connection& c, const SaveSteps& steps)
+{
+    const Bound b = bindAll(steps.build ? steps.build() : std::vector<db::Statement>{});
+    const QString joined = b.texts.join(QLatin1Char(';'));
+    const auto rest = [&] {
+        for (const db::Statement& s : b.withBytes) c.exec(s.sql, s.params);
+        if (steps.write) steps.write(c);
+    };
+    if (!hasRecord() && !steps.write && b.texts.size() + b.withBytes.size() <= 1) {
+        // one statement is a transaction of its own
+        if (!joined.isEmpty()) c.exec(joined);
+        rest();
+        return SaveOutcome::Saved;
+    }
+    if (!hasRecord()) {
+        c.exec(QStringLiteral("begin;") + joined);
+        try {
+            rest();
+            c.exec(QStringLiteral("commit"));
+        } catch (...) {
+            rollbackQuietly(c);
+            throw;
+        }
+        return SaveOutcome::Saved;
+    }
+    switch (decide(c, joined, bool(steps.saveAsNew))) {
+    case ConcurrentChoice::Proceed:
+        break;
+    case ConcurrentChoice::Reload:
+        if (steps.reload) steps.reload();
+        return SaveOutcome::Reloaded;
+    case ConcurrentChoice::SaveAsNew:
+        steps.saveAsNew();
+        return SaveOutcome::SavedAsNew;
+    case ConcurrentChoice::KeepEditing:
+        return SaveOutcome::NotSaved;
+    }
+    try {
+        rest();
+        if (own_ && lastXact_.isEmpty())
+            lastXact_ = c.open(QStringLiteral("select pg_current_xact_id_if_assigned()::text as mine")).text(0, 0);
+        rememberOwnSave(lastXact_);
+        // the version saved is the one shown from now on
+        snapshot_ = c.open(QStringLiteral("commit;select pg_current_snapshot()::text as snap")).text(0, 0);
+    } catch (...) {
+        rollbackQuietly(c);
+        throw;
+    }
+    return SaveOutcome::Saved;
 }
 
 }  // namespace core

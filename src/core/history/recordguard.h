@@ -1,12 +1,13 @@
 #pragma once
 // Concurrent editing. A window that saves an existing record keeps a RecordGuard:
 // loaded() before it reads the record remembers the version it shows (the
-// server's snapshot), and beginSave() at "Save" opens the save's transaction,
-// locks the record's main row and reads what other users changed since. With no
-// such change the transaction stays open for the window's statements (it then
-// commits, and calls loaded() again before it reads the record back or keeps
-// showing it). Otherwise the transaction is rolled back and the user is shown who
-// changed which fields and chooses:
+// server's snapshot), and save() at "Save" does the rest:
+//  1. builds the save's statements from what is typed, before anything is sent:
+//     a text a statement cannot carry (a NUL) is refused with nothing sent;
+//  2. opens the transaction, locks the record's main row, runs the statements and
+//     reads what other users changed since the version shown, in one round trip;
+//  3. no such change: commits and remembers the version it saved. Otherwise it
+//     rolls back and shows the user who changed which fields, and the user chooses:
 //   Overwrite    save what is typed over their change (asked again should yet
 //                another change arrive meanwhile)
 //   Reload       read the record again; what was typed is dropped on purpose
@@ -17,7 +18,12 @@
 
 #include "core/history/changes.h"
 
+#include "db/value.h"
+
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -31,6 +37,30 @@ enum class ConcurrentChoice { Proceed,  // no concurrent change, or "Overwrite":
                               KeepEditing,
                               SaveAsNew };
 
+// the record a window guards: its main row (table, key column, key) and where its history rows are
+struct GuardedRecord {
+    QString table;
+    QString keyColumn;
+    QString key;
+    std::vector<RecordPart> parts;
+};
+
+// what a window's "Save" does, for RecordGuard::save
+struct SaveSteps {
+    // the save's statements, built from what is typed; a db::DbError here sends nothing
+    std::function<std::vector<db::Statement>()> build;
+    // writes that need the server's answers on the way (a key read back), after the
+    // built statements, in the same transaction; empty: none
+    std::function<void(db::Connection&)> write;
+    std::function<void()> reload;     // "Reload"
+    std::function<void()> saveAsNew;  // a deleted record's "Save as new"; empty: not offered
+};
+
+enum class SaveOutcome { Saved,
+                         SavedAsNew,
+                         Reloaded,
+                         NotSaved };
+
 struct ConcurrentChange {
     bool deleted = false;
     bool canSaveAsNew = false;
@@ -41,10 +71,10 @@ struct ConcurrentChange {
 class RecordGuard {
 public:
     RecordGuard() = default;
-    // lockSql selects the record's main row FOR UPDATE (no row: the record is gone);
-    // parts name its history rows
-    void setRecord(const QString& lockSql, std::vector<RecordPart> parts);
-    bool hasRecord() const { return !lockSql_.isEmpty(); }
+    // the main row locked at "Save" (no row: the record is gone); parts name its history rows
+    void setRecord(GuardedRecord record) { record_ = std::move(record); }
+    bool hasRecord() const { return !record_.table.isEmpty(); }
+    const GuardedRecord& record() const { return record_; }
     // the version the window shows from now on
     void loaded(db::Connection& c);
     // the version the window read at some earlier time (a list's load)
@@ -53,17 +83,29 @@ public:
     // the server's snapshot now: a version for setSnapshot
     static QString current(db::Connection& c);
     const QString& snapshot() const { return snapshot_; }
+    // Guards of one window that write overlapping rows (the sample editor's pages)
+    // share the transactions of their saves: those are no change of another user.
+    void shareOwnSaves(std::shared_ptr<QStringList> own) { own_ = std::move(own); }
 
-    // See above. Proceed leaves the transaction open; every other answer leaves none.
+    // See above; a db::DbError leaves no transaction open. A window without a
+    // record (never loaded, or new) writes in one transaction without the question.
+    SaveOutcome save(db::Connection& c, const SaveSteps& steps);
+
+    // Steps 2 and 3 without statements: Proceed leaves the transaction open (the
+    // row locked) for the caller's writes; every other answer leaves none.
     ConcurrentChoice beginSave(db::Connection& c, bool canSaveAsNew);
 
-    // the changes since the version shown, read in the open transaction (for tests and beginSave)
-    ConcurrentChange changesSince(db::Connection& c);
-
 private:
-    QString lockSql_;
-    std::vector<RecordPart> parts_;
+    // the question loop; pre: statements run after the lock, before the check
+    ConcurrentChoice decide(db::Connection& c, const QString& pre, bool canSaveAsNew);
+    ConcurrentChange lockAndRead(db::Connection& c, const QString& pre);
+
+    void rememberOwnSave(const QString& xact);
+
+    GuardedRecord record_;
     QString snapshot_;
+    std::shared_ptr<QStringList> own_;
+    QString lastXact_;  // the transaction of the last lockAndRead, when its statements assigned one
 };
 
 }  // namespace core

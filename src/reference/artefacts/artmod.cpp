@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/dialogbuttons.h"
 #include "core/forms.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -160,7 +161,8 @@ Tartm::Tartm(Talt_art* altDialog, QWidget* parent) : QDialog(parent), altDialog_
     top->setContentsMargins(14, 14, 14, 12);
     top->addLayout(columns, 1);
     top->addSpacing(8);
-    top->addLayout(core::buttonRow({ok_, cancel_}));
+    top->addLayout(core::buttonRow({ok_, cancel_, core::historyButton(
+                                                      this, [this] { return name_->text(); }, [this] { return core::recordParts(QStringLiteral("artefactt"), id_->text(), {QStringLiteral("art_nev")}); })}));
     resize(760, 460);
 
     connect(ok_, &QPushButton::clicked, this, [this] { ment(true); });
@@ -210,6 +212,9 @@ void Tartm::betolt()
     core::ProcWait wait;
     try {
         if (existing()) {
+            const QString key = id_->text().trimmed();
+            guard_.setRecord({QStringLiteral("artefactt"), QStringLiteral("art_id"), key, {{QStringLiteral("artefactt"), QStringLiteral("row_key"), key}}});
+            guard_.loaded(dm.conn());
             load_.open(artLoadSql(id_->text()));
             auto text = [this](const char* field) { return load_.isEmpty() ? QString() : load_.text(0, QLatin1String(field)); };
             name_->setText(text("art_name"));
@@ -229,6 +234,7 @@ void Tartm::betolt()
             openAltNames();
             setLocked(!dm.jogellnev(QStringLiteral("CD"), creatorName_, QLatin1Char('N')));
         } else {
+            guard_.forget();
             labor_->set(QString(), QString());
             for (QLineEdit* e : {name_, static_cast<QLineEdit*>(width_), static_cast<QLineEdit*>(length_),
                                  static_cast<QLineEdit*>(depth_), static_cast<QLineEdit*>(weight_), material_, age_})
@@ -284,16 +290,23 @@ bool Tartm::ment(bool close)
     }
     if (!dm.kerdes(msg::confirmSave)) return false;
 
-    if (existing()) {
+    bool asNew = !existing();
+    if (!asNew) {
+        core::SaveSteps steps;
+        steps.build = [&] { return std::vector<db::Statement>{{artUpdateSql(r), {}}}; };
+        steps.reload = [this] { betolt(); };
+        steps.saveAsNew = [&] { asNew = true; };
         try {
-            core::ProcWait wait;
-            cmd_.exec(artUpdateSql(r));
+            const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return false;
         } catch (const db::DbError& e) {
             // the window stays open with everything the user typed
             dm.showError(e);
             return false;
         }
-    } else {
+    }
+    if (asNew) {
+        // a new artefact, or one another user deleted meanwhile
         try {
             core::ProcWait wait;
             cmd_.exec(artInsertSql(r, dm.current_user_id));

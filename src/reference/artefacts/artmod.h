@@ -4,6 +4,7 @@
 // only the ID field (empty for a new artefact); the editor loads the record at
 // every showing.
 
+#include "core/history/recordguard.h"
 #include "db/query.h"
 #include "reference/shared/recordeditor.h"
 
@@ -105,6 +106,7 @@ private:
     db::Query load_;
     db::Query altNames_;
     db::Query cmd_;
+    core::RecordGuard guard_;  // the version of the artefact shown
 };
 
 }  // namespace reference

@@ -5,6 +5,7 @@
 #include "controls/pickfield.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/unsaved.h"
@@ -28,6 +29,7 @@ Tgeo_un_mod::Tgeo_un_mod(QWidget* parent)
                       geoParentsSql()},
                      parent)
 {
+    guardTable(QStringLiteral("geo_un"), QStringLiteral("geo_id"));
     idEdit()->setObjectName(QStringLiteral("geo_id"));
     nameEdit()->setObjectName(QStringLiteral("geo_nev"));
     parentField()->setObjectName(QStringLiteral("geo_papa"));
@@ -87,7 +89,8 @@ Tgeo_un_mod::Tgeo_un_mod(QWidget* parent)
     top->setContentsMargins(14, 14, 14, 12);
     top->addLayout(form, 1);
     top->addSpacing(8);
-    top->addLayout(core::buttonRow({save_, cancel_}));
+    top->addLayout(core::buttonRow({save_, cancel_, core::historyButton(
+                                                        this, [this] { return nameEdit()->text(); }, [this] { return core::recordParts(QStringLiteral("geo_un"), id(), {QStringLiteral("geoun_kor")}); })}));
     resize(560, 520);
 
     connect(save_, &QPushButton::clicked, this, [this] { ment(true); });
@@ -168,11 +171,15 @@ bool Tgeo_un_mod::ment(bool close)
     }
     if (!dm.kerdes(msg::confirmSave)) return false;
     const GeoRecord r = record();
+    bool asNew = !existing();
     try {
+        if (!asNew) {
+            const core::SaveOutcome outcome = guardedSave({{geoUpdateSql(r), {}}}, [&] { asNew = true; });
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return false;
+        }
         core::ProcWait wait;
-        if (existing()) {
-            cmd_.exec(geoUpdateSql(r));
-        } else {
+        if (asNew) {
+            // a new unit, or one another user deleted meanwhile: what was typed is inserted
             try {
                 cmd_.exec(geoInsertSql(r, dm.current_user_id));
                 cmd_.open(geoKeySql());
@@ -185,6 +192,7 @@ bool Tgeo_un_mod::ment(bool close)
                 throw;
             }
             idEdit()->setText(cmd_.text(0, QStringLiteral("geo_id")));
+            rememberVersion();
         }
     } catch (const db::DbError& e) {
         dm.showError(e);  // the window stays open with the input

@@ -5,6 +5,7 @@
 #include "controls/pickfield.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/numinput.h"
@@ -24,6 +25,7 @@ Tkorm::Tkorm(QWidget* parent)
                      {QStringLiteral("kor2"), [](const QString& key) { return core::dm().kornev(key); }, korParentsSql()},
                      parent)
 {
+    guardTable(QStringLiteral("korok"), QStringLiteral("kor_id"));
     idEdit()->setObjectName(QStringLiteral("kor_id"));
     nameEdit()->setObjectName(QStringLiteral("kor_nev"));
     parentField()->setObjectName(QStringLiteral("kor_papa"));
@@ -45,7 +47,8 @@ Tkorm::Tkorm(QWidget* parent)
     top->addLayout(form);
     top->addStretch(1);
     top->addSpacing(8);
-    top->addLayout(core::buttonRow({save_, cancel_}));
+    top->addLayout(core::buttonRow({save_, cancel_, core::historyButton(
+                                                        this, [this] { return nameEdit()->text(); }, [this] { return core::recordParts(QStringLiteral("korok"), id()); })}));
 
     connect(save_, &QPushButton::clicked, this, &Tkorm::ment);
 
@@ -92,8 +95,16 @@ bool Tkorm::ment()
     if (!dm.kerdes(msg::confirmSave)) return false;
     const KorRecord r{id(), nameEdit()->text(), order_->text(), parentField()->id()};
     try {
-        core::WaitWindow wait;
-        cmd_.exec(existing() ? korUpdateSql(r) : korInsertSql(r));
+        if (existing()) {
+            bool asNew = false;
+            const core::SaveOutcome outcome = guardedSave({{korUpdateSql(r), {}}}, [&] { asNew = true; });
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return false;
+            // the time is gone: what was typed becomes a new one
+            if (asNew) cmd_.exec(korInsertSql(r));
+        } else {
+            core::WaitWindow wait;
+            cmd_.exec(korInsertSql(r));
+        }
     } catch (const db::DbError& e) {
         dm.showError(e);
         return false;

@@ -187,39 +187,48 @@ void RefEdit::save()
     if (!dm.kerdes(msg::confirmSave)) return;
 
     EditValues v{fieldTexts(), idAsOpened_, arg_};
-    bool inTransaction = false;  // the guard's, with the row locked
     if (guarded && !asNew) {
         // a change made while the question above was open is asked about too
-        const Guarded second = runGuard(false);
-        if (second == Guarded::Stop) return;
-        asNew = second == Guarded::AsNew;
-        inTransaction = second == Guarded::Locked;
+        setGuardRecord();
+        core::SaveSteps steps;
+        steps.build = [&] { return std::vector<db::Statement>{updateStatement(d_, v)}; };
+        steps.reload = [this] { reloadRecord(); };
+        steps.saveAsNew = [&] { asNew = true; };
+        core::SaveOutcome outcome;
+        try {
+            WaitFor wait(d_.saveWait);
+            outcome = guard_.save(dm.conn(), steps);
+            version_ = guard_.snapshot();
+        } catch (const db::DbError& e) {
+            dm.showError(e);
+            return;
+        }
+        if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return;
     }
     try {
         WaitFor wait(d_.saveWait);
-        const Statement s = asNew ? insertStatement(d_, v) : updateStatement(d_, v);
-        cmd_.exec(s.sql, s.params);
-        if (inTransaction) cmd_.exec(QStringLiteral("commit"));
-    } catch (const db::DbError& e) {
-        if (inTransaction) {
-            try {
-                dm.conn().exec(QStringLiteral("rollback"));
-            } catch (const db::DbError&) {
-            }
+        if (asNew || !guarded) {
+            const Statement s = asNew ? insertStatement(d_, v) : updateStatement(d_, v);
+            cmd_.exec(s.sql, s.params);
         }
+    } catch (const db::DbError& e) {
         dm.showError(e);
         return;
     }
     accept();
 }
 
+void RefEdit::setGuardRecord()
+{
+    const QString key = keyAsOpened();
+    guard_.setRecord({d_.table, d_.key, key, {{d_.table, QStringLiteral("row_key"), key}}});
+    guard_.setSnapshot(version_);
+}
+
 RefEdit::Guarded RefEdit::runGuard(bool lookOnly)
 {
     core::Tdm& dm = core::dm();
-    const QString key = keyAsOpened();
-    guard_.setRecord(QStringLiteral("select 1 from %1 where %2=%3 for update").arg(d_.table, d_.key, db::sqlKey(key)),
-                     {{d_.table, QStringLiteral("row_key"), key}});
-    guard_.setSnapshot(version_);
+    setGuardRecord();
     core::ConcurrentChoice choice;
     try {
         choice = guard_.beginSave(dm.conn(), true);

@@ -63,6 +63,7 @@ private:
                          AsNew,   // the record is gone: insert what was typed
                          Stop };  // reload, keep editing, or a failure shown
     Guarded runGuard(bool lookOnly);
+    void setGuardRecord();
     void reloadRecord();
 
     RefDesc d_;

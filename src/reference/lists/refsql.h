@@ -11,10 +11,7 @@
 
 namespace reference {
 
-struct Statement {
-    QString sql;
-    db::Params params;
-};
+using Statement = db::Statement;
 
 // the list's load: head + sort clause + tail, :par bound to the argument
 Statement loadStatement(const RefDesc& d, const QString& arg);

@@ -6,6 +6,7 @@
 #include "controls/formrow.h"
 #include "controls/pickfield.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 
@@ -153,7 +154,9 @@ Tlitm::Tlitm(LitList* books, QWidget* parent) : QDialog(parent), books_(books)
     const core::CloseButtons closing = core::closeButtons(this, QStringLiteral("Save"), core::EnterKey::PressesNone);
     save_ = closing.ok;
     cancel_ = closing.cancel;
-    const controls::CreatorBar bar = controls::creatorBar(this, {save_, cancel_});
+    const controls::CreatorBar bar = controls::creatorBar(
+        this, {save_, cancel_, core::historyButton(
+                                   this, [this] { return title_->toPlainText().left(60); }, [this] { return core::recordParts(QStringLiteral("litt"), id_); })});
     createdBy_ = bar.by;
     created_ = bar.at;
 

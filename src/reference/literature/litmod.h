@@ -5,6 +5,7 @@
 // publication) and shows it; the editor loads the record at every showing.
 // "Save" keeps the window open: a new publication becomes the saved one.
 
+#include "core/history/recordguard.h"
 #include "db/query.h"
 #include "reference/literature/litsql.h"
 #include "reference/shared/recordeditor.h"
@@ -129,6 +130,7 @@ private:
     core::GradBtn* cancel_;
     db::Query load_;
     db::Query cmd_;
+    core::RecordGuard guard_;  // the version of the publication shown
 };
 
 }  // namespace reference

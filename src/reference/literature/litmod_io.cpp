@@ -23,6 +23,7 @@ void Tlitm::betolt()
     cmd_.setConnection(&dm.conn());
     empty();
     if (id_.trimmed().isEmpty()) {
+        guard_.forget();
         // a new publication: an article without a journal
         journal_->setId(QStringLiteral("0"));
         setKind(LitKind::Article);
@@ -31,6 +32,9 @@ void Tlitm::betolt()
     }
     try {
         core::ProcWait wait;
+        const QString key = id_.trimmed();
+        guard_.setRecord({QStringLiteral("litt"), QStringLiteral("lit_id"), key, {{QStringLiteral("litt"), QStringLiteral("row_key"), key}}});
+        guard_.loaded(dm.conn());
         load_.open(litLoadSql(id_));
         fill(load_.data());
     } catch (const db::DbError& e) {
@@ -135,13 +139,24 @@ bool Tlitm::ment()
         dm.uzenet(msg::titleEmpty);
         return false;
     }
+    bool asNew = r.id.isEmpty();
+    if (!asNew) {
+        core::SaveSteps steps;
+        steps.build = [&] { return std::vector<db::Statement>{litUpdateStatement(r)}; };
+        steps.reload = [this] { betolt(); };
+        steps.saveAsNew = [&] { asNew = true; };
+        try {
+            const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+            if (outcome != core::SaveOutcome::SavedAsNew) return outcome == core::SaveOutcome::Saved;
+        } catch (const db::DbError& e) {
+            // the window stays open with everything the user typed
+            dm.showError(e);
+            return false;
+        }
+    }
     try {
         core::ProcWait wait;
-        if (!r.id.isEmpty()) {
-            const Statement s = litUpdateStatement(r);
-            cmd_.exec(s.sql, s.params);
-            return true;
-        }
+        // a new publication, or one another user deleted meanwhile
         const Statement check = litTitleCheck(r.title);
         cmd_.open(check.sql, check.params);
         if (!cmd_.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "controls/pickfield.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -182,7 +183,9 @@ Tlaborm::Tlaborm(Tszemelym* personEditor, QWidget* parent) : QDialog(parent), pe
     save_ = closing.ok;
     cancel_ = closing.cancel;
     connect(save_, &QPushButton::clicked, this, &Tlaborm::save);
-    const controls::CreatorBar bottom = controls::creatorBar(this, {save_, cancel_});
+    const controls::CreatorBar bottom = controls::creatorBar(
+        this, {save_, cancel_, core::historyButton(
+                                   this, [this] { return name_->text(); }, [this] { return core::recordParts(QStringLiteral("labort"), isExisting() ? id() : QString(), {QStringLiteral("illetekes")}); })});
     createdBy_ = bottom.by;
     createdAt_ = bottom.at;
 
@@ -231,6 +234,8 @@ void Tlaborm::load()
     if (isExisting()) {
         try {
             core::ProcWait wait;
+            guard_.setRecord({QStringLiteral("labort"), QStringLiteral("labor_kod"), id().trimmed(), {{QStringLiteral("labort"), QStringLiteral("row_key"), id().trimmed()}}});
+            guard_.loaded(dm.conn());
             record_.open(institutionLoadSql(id()));
             if (!record_.isEmpty()) {
                 const db::Row r = record_.row(0);
@@ -249,6 +254,7 @@ void Tlaborm::load()
         }
         locked = !dm.jogellnev(QStringLiteral("CD"), owner_, QLatin1Char('N'));
     } else {
+        guard_.forget();
         personList_.close();
     }
     for (QLineEdit* e : {name_, zip_, street_}) e->setReadOnly(locked);
@@ -288,9 +294,20 @@ void Tlaborm::save()
         return;
     }
     if (!dm.kerdes(msg::confirmSave)) return;
-    const bool existing = isExisting();
+    bool existing = isExisting();
+    core::SaveSteps steps;
+    steps.build = [&] { return std::vector<db::Statement>{{existing ? institutionUpdateSql(f) : institutionInsertSql(f, dm.current_user_id), {}}}; };
+    steps.reload = [this] { load(); };
+    bool asNew = false;
+    steps.saveAsNew = [&] { asNew = true; };
     try {
-        cmd_.exec(existing ? institutionUpdateSql(f) : institutionInsertSql(f, dm.current_user_id));
+        const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+        if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return;
+        if (asNew) {
+            // the institution is gone: what was typed becomes a new one, and the window closes as for one
+            cmd_.exec(institutionInsertSql(f, dm.current_user_id));
+            existing = false;
+        }
     } catch (const db::DbError& err) {
         dm.showError(err);
         return;

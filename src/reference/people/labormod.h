@@ -3,6 +3,7 @@
 // and the institution's contact persons taken from the people register. The
 // caller sets only the ID field (empty for a new institution) and shows it.
 
+#include "core/history/recordguard.h"
 #include "db/query.h"
 #include "reference/shared/recordeditor.h"
 
@@ -113,6 +114,7 @@ private:
     db::Query record_;
     db::Query personList_;
     db::Query cmd_;
+    core::RecordGuard guard_;  // the version of the institution shown
 };
 
 }  // namespace reference

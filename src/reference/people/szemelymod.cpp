@@ -6,6 +6,7 @@
 #include "controls/shapetabs.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -113,7 +114,9 @@ Tszemelym::Tszemelym(Telerhetom* contactDialog, QWidget* parent) : QDialog(paren
     cancel_ = closing.cancel;
     connect(ok_, &QPushButton::clicked, this, &Tszemelym::save);
 
-    const controls::CreatorBar bottom = controls::creatorBar(this, {ok_, cancel_});
+    const controls::CreatorBar bottom = controls::creatorBar(
+        this, {ok_, cancel_, core::historyButton(
+                                 this, [this] { return last_->text() + QLatin1Char(' ') + first_->text(); }, [this] { return core::recordParts(QStringLiteral("szemelyt"), isExisting() ? id() : QString(), {QStringLiteral("elerheto")}); })});
     createdBy_ = bottom.by;
     createdAt_ = bottom.at;
 
@@ -253,8 +256,7 @@ void Tszemelym::load()
         tabs_->setTabEnabled(1, true);
         try {
             core::ProcWait wait;
-            guard_.setRecord(QStringLiteral("select 1 from szemelyt where nev_kod=%1 for update").arg(db::sqlKey(id())),
-                             {{QStringLiteral("szemelyt"), QStringLiteral("row_key"), id().trimmed()}});
+            guard_.setRecord({QStringLiteral("szemelyt"), QStringLiteral("nev_kod"), id().trimmed(), {{QStringLiteral("szemelyt"), QStringLiteral("row_key"), id().trimmed()}}});
             guard_.loaded(dm.conn());
             record_.open(personLoadSql(id()));
             if (!record_.isEmpty()) {
@@ -342,47 +344,18 @@ void Tszemelym::save()
         return;
     }
     if (!dm.kerdes(msg::confirmSave)) return;
-    // the statement is built before the row is locked: a text it cannot carry is
-    // refused with nothing sent (a save as new carries the same texts)
-    QString sql;
+    core::SaveSteps steps;
+    steps.build = [&] { return std::vector<db::Statement>{{isExisting() ? personUpdateSql(f) : personInsertSql(f, dm.current_user_id), {}}}; };
+    steps.reload = [this] { load(); };
+    bool asNew = false;
+    steps.saveAsNew = [&] { asNew = true; };
+    if (!isExisting()) guard_.forget();
     try {
-        sql = isExisting() ? personUpdateSql(f) : personInsertSql(f, dm.current_user_id);
+        const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+        if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return;
+        // the person is gone: what was typed becomes a new one
+        if (asNew) cmd_.exec(personInsertSql(f, dm.current_user_id));
     } catch (const db::DbError& e) {
-        dm.showError(e);
-        return;
-    }
-    bool asNew = !isExisting();
-    bool inTransaction = false;
-    if (!asNew && guard_.hasRecord()) {
-        try {
-            switch (guard_.beginSave(dm.conn(), true)) {
-            case core::ConcurrentChoice::Proceed:
-                inTransaction = true;
-                break;
-            case core::ConcurrentChoice::Reload:
-                load();
-                return;
-            case core::ConcurrentChoice::SaveAsNew:
-                asNew = true;
-                break;
-            case core::ConcurrentChoice::KeepEditing:
-                return;
-            }
-        } catch (const db::DbError& e) {
-            dm.showError(e);
-            return;
-        }
-    }
-    try {
-        cmd_.exec(asNew && isExisting() ? personInsertSql(f, dm.current_user_id) : sql);
-        if (inTransaction) cmd_.exec(QStringLiteral("commit"));
-    } catch (const db::DbError& e) {
-        if (inTransaction) {
-            try {
-                dm.conn().exec(QStringLiteral("rollback"));
-            } catch (const db::DbError&) {
-            }
-        }
         dm.showError(e);
         return;
     }

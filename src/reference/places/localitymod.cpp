@@ -6,6 +6,7 @@
 #include "core/datam.h"
 #include "core/dates.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace reference {
 
@@ -235,7 +237,9 @@ Tlocalitym::Tlocalitym(Talt_loc* altNameDialog, QWidget* parent) : QDialog(paren
     ok_ = closing.ok;
     cancel_ = closing.cancel;
     connect(ok_, &QPushButton::clicked, this, [this] { ment(true); });
-    const controls::CreatorBar bottom = controls::creatorBar(this, {ok_, cancel_});
+    const controls::CreatorBar bottom = controls::creatorBar(
+        this, {ok_, cancel_, core::historyButton(
+                                 this, [this] { return name_->text(); }, [this] { return core::recordParts(QStringLiteral("localityt"), isExisting() ? id() : QString(), {QStringLiteral("loc_nev")}); })});
     createdBy_ = bottom.by;
     createdAt_ = bottom.at;
 
@@ -312,6 +316,7 @@ void Tlocalitym::load()
     if (isExisting()) {
         try {
             core::ProcWait wait;
+            rememberVersion();
             record_.open(localityLoadSql(id()));
             if (!record_.isEmpty()) {
                 const db::Row r = record_.row(0);
@@ -336,6 +341,7 @@ void Tlocalitym::load()
         }
         lock(!dm.jogellnev(QStringLiteral("CD"), owner_, QLatin1Char('N')));
     } else {
+        guard_.forget();
         country_->set(QStringLiteral("0"), QString());
         added_->setDate(QDate::currentDate());
         // the upward locality preset by the caller stays; its continent is offered
@@ -353,6 +359,13 @@ void Tlocalitym::load()
         lock(false);
     }
     name_->setFocus(Qt::OtherFocusReason);
+}
+
+void Tlocalitym::rememberVersion()
+{
+    const QString key = id().trimmed();
+    guard_.setRecord({QStringLiteral("localityt"), QStringLiteral("locality_id"), key, {{QStringLiteral("localityt"), QStringLiteral("row_key"), key}}});
+    guard_.loaded(core::dm().conn());
 }
 
 void Tlocalitym::lock(bool locked)
@@ -433,22 +446,32 @@ bool Tlocalitym::ment(bool close)
     }
     if (!dm.kerdes(msg::confirmSave)) return false;
 
-    const bool existing = isExisting();
-    core::ProcWait wait;
+    bool existing = isExisting();
+    std::optional<core::ProcWait> wait(std::in_place);
     try {
         cmd_.open(continentKeySql(continent_->currentText()));
         if (cmd_.isEmpty()) {
             // the continent went from the list since it was read
+            wait.reset();
             dm.uzenet(msg::continentMissing);
             return false;
         }
         f.continentKey = cmd_.text(0, QStringLiteral("kont_kod"));
         if (existing) {
-            cmd_.exec(localityUpdateSql(f));
-        } else {
+            wait.reset();  // not over the question about another user's change
+            core::SaveSteps steps;
+            steps.build = [&] { return std::vector<db::Statement>{{localityUpdateSql(f), {}}}; };
+            steps.reload = [this] { load(); };
+            steps.saveAsNew = [&] { existing = false; };
+            const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return false;
+        }
+        if (!existing) {
+            // a new locality, or one another user deleted meanwhile
             cmd_.exec(localityInsertSql(f, dm.current_user_id));
             cmd_.open(localityKeySql);
             id_->setText(cmd_.text(0, QStringLiteral("loc_id")));
+            rememberVersion();  // the window may stay open on the new locality
         }
     } catch (const db::DbError& e) {
         if (!existing) {

@@ -6,6 +6,7 @@
 // locality; then shows it. A new locality gets its key at its first save and the
 // editor goes on editing it when it stays open.
 
+#include "core/history/recordguard.h"
 #include "db/query.h"
 #include "reference/shared/recordeditor.h"
 
@@ -167,6 +168,8 @@ private:
     db::Query record_;
     db::Query altList_;
     db::Query cmd_;
+    core::RecordGuard guard_;  // the version of the locality shown
+    void rememberVersion();
 };
 
 }  // namespace reference

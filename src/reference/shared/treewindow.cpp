@@ -87,8 +87,34 @@ void TreeEditDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
+    try {
+        rememberVersion();
+    } catch (const db::DbError& err) {
+        core::dm().showError(err);
+    }
     betolt();
     nameEdit_->setFocus(Qt::OtherFocusReason);
+}
+
+void TreeEditDialog::rememberVersion()
+{
+    guard_.forget();
+    if (!existing() || guardTable_.isEmpty()) return;
+    const QString key = id().trimmed();
+    guard_.setRecord({guardTable_, guardKey_, key, {{guardTable_, QStringLiteral("row_key"), key}}});
+    guard_.loaded(core::dm().conn());
+}
+
+core::SaveOutcome TreeEditDialog::guardedSave(const std::vector<db::Statement>& statements, std::function<void()> saveAsNew)
+{
+    core::SaveSteps steps;
+    steps.build = [&statements] { return statements; };
+    steps.reload = [this] {
+        guard_.loaded(core::dm().conn());
+        betolt();
+    };
+    steps.saveAsNew = std::move(saveAsNew);
+    return guard_.save(core::dm().conn(), steps);
 }
 
 void TreeEditDialog::paintEvent(QPaintEvent*)

@@ -11,6 +11,8 @@
 // TreeEditDialog: the ID, the name and the parent of a record with the parent's
 // pick and clear buttons; picking refuses the record itself and its descendants.
 
+#include "core/history/recordguard.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -64,6 +66,17 @@ public:
 
 protected:
     void markSaved() { saved_ = true; }
+    // the record's main row, guarded against changes of other users since betolt
+    void guardTable(const QString& table, const QString& keyColumn)
+    {
+        guardTable_ = table;
+        guardKey_ = keyColumn;
+    }
+    // the save of an existing record through the guard (the question, see
+    // core::RecordGuard); Reload reads the record again
+    // the version of the record shown (none for a new one)
+    void rememberVersion();
+    core::SaveOutcome guardedSave(const std::vector<db::Statement>& statements, std::function<void()> saveAsNew);
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     db::Query& parentsQuery();
@@ -75,6 +88,9 @@ private:
     controls::PickField* parentField_;
     db::Query* parents_;
     bool saved_ = false;
+    QString guardTable_;
+    QString guardKey_;
+    core::RecordGuard guard_;
 };
 
 class TreeWindow : public QDialog {

@@ -7,6 +7,7 @@
 // shared datasets of the sections, the whole-sample load and the node dispatch;
 // the sections (section.h) bring the pages and their loads, saves and filters.
 
+#include "core/history/recordguard.h"
 #include "core/unsaved.h"
 #include "db/query.h"
 #include "reference/lists/refdesc.h"
@@ -16,6 +17,7 @@
 #include <QHash>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -36,7 +38,14 @@ using reference::Wait;
 
 // the "Save" and "Refresh" of a page
 struct PageActions {
-    std::function<void()> save;     // the save routine; a failure throws db::DbError
+    std::function<void()> save;  // the save routine; a failure throws db::DbError
+    // The save's statements, built from what the page shows (before save, or instead
+    // of it): a text they cannot carry is refused before anything is sent. No value:
+    // the page refused (and said why).
+    std::function<std::optional<std::vector<db::Statement>>()> build;
+    // The page's record, guarded against changes of other users since the page
+    // showed it (the question, see core::RecordGuard); empty: not guarded.
+    std::function<core::GuardedRecord()> record;
     std::function<void()> refresh;  // the load routine; a failure throws db::DbError
     Wait saveWait = Wait::Window;
     Wait refreshWait = Wait::Window;
@@ -57,6 +66,13 @@ public:
     QString sampleId() const { return sampleId_; }
     void setSampleId(const QString& id);
     bool isNewSample() const { return sampleId_.trimmed().isEmpty(); }
+    // the version of the sample the last whole-sample load read (see core::RecordGuard)
+    const QString& loadVersion() const { return loadVersion_; }
+    // the transactions of this editor's own saves: no change of another user to its pages
+    const std::shared_ptr<QStringList>& ownSaves() const { return ownSaves_; }
+    // A page's record for PageActions::record: the sample row (its changes in these of
+    // its columns) and the sample's rows of these tables.
+    core::GuardedRecord sampleRecord(const QStringList& sampleColumns, const QStringList& tables = {}) const;
     // "Samples(Edit)  " + the sample's name
     void setSampleCaption(const QString& sampleName);
     QString creatorUserName() const { return creatorUserName_; }
@@ -159,10 +175,14 @@ private:
         QWidget* page;
         std::shared_ptr<PageActions> actions;
         core::ChangeWatch watch;
+        core::RecordGuard guard;
     };
     std::vector<WatchedPage> watched_;
+    WatchedPage* watchedPage(const PageActions& a);
 
     QString sampleId_;
+    QString loadVersion_;
+    std::shared_ptr<QStringList> ownSaves_ = std::make_shared<QStringList>();
     QString creatorUserName_;
     bool treeReady_ = false;
 

@@ -13,6 +13,7 @@
 // the page stack, and calls it in the order of its stage.
 
 #include "db/dataset.h"
+#include "db/value.h"
 
 #include <QString>
 #include <functional>

@@ -106,9 +106,10 @@ ColourSection::ColourSection(Tsamplem2& editor) : Section(editor)
     v->addWidget(links_);
 
     PageActions actions;
-    actions.save = [this] { color_ment(); };
+    actions.build = [this] { return saveStatements(); };
+    actions.record = [this] { return this->editor().sampleRecord(colourColumns()); };
     actions.refresh = [this] { color_betolt(); };
-    actions.saveWait = Wait::None;  // the save checks MGS first, then shows its indicator
+    actions.saveWait = Wait::Proc;  // MGS is checked before, with no indicator
     actions.refreshWait = Wait::Proc;
     v->addWidget(editor.saveRefreshBar(page_, actions));
 }
@@ -125,21 +126,26 @@ std::vector<NodeRoute> ColourSection::routes() { return {NodeRoute::showPage({31
 
 void ColourSection::color_betolt() { fields_.load(core::dm().conn().open(colourLoadSql(editor().sampleId()))); }
 
-void ColourSection::color_ment()
+std::optional<std::vector<db::Statement>> ColourSection::saveStatements() const
 {
-    core::Tdm& dm = core::dm();
     core::NumberRule rule{QStringLiteral("MGS in mm")};
     rule.exponent = true;
     const core::CheckedNumber mgs = core::checkNumber(mgs_->text(), rule);
     if (!mgs.ok) {
-        dm.uzenet(mgs.message);
-        return;
+        core::dm().uzenet(mgs.message);
+        return std::nullopt;
     }
     QHash<QString, QString> ids;
     const auto& refs = colourRefs();
     for (size_t i = 0; i < refs.size(); ++i) ids.insert(refs[i].idColumn, refs_[i]->id());
-    reference::WaitFor wait(Wait::Proc);
-    dm.conn().exec(colourSaveSql(ids, mgs.sql, editor().sampleId()));
+    return std::vector<db::Statement>{{colourSaveSql(ids, mgs.sql, editor().sampleId()), {}}};
+}
+
+QStringList ColourSection::colourColumns()
+{
+    QStringList out{QStringLiteral("mgs")};
+    for (const auto& r : colourRefs()) out << r.idColumn;
+    return out;
 }
 
 void registerColourSection()

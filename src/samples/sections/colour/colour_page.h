@@ -6,6 +6,8 @@
 #include "controls/recordfields.h"
 #include "samples/editor/section.h"
 
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace controls {
@@ -28,7 +30,8 @@ public:
 
     // load and save; a failure throws db::DbError
     void color_betolt();
-    void color_ment();
+    std::optional<std::vector<db::Statement>> saveStatements() const;
+    static QStringList colourColumns();
 
     QWidget* page() const { return page_; }
     // the reference rows by id column (color_id, ral_id, munsell_id, bound_id, fabric_id, fabtype_id)

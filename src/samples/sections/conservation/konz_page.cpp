@@ -57,7 +57,8 @@ KonzSection::KonzSection(Tsamplem2& editor) : Section(editor)
     strip->addLayout(right, 1);
 
     PageActions actions;
-    actions.save = [this] { konz_ment(); };
+    actions.build = [this] { return std::optional{saveStatements()}; };
+    actions.record = [this] { return this->editor().sampleRecord({QStringLiteral("konz_desc")}); };
     actions.refresh = [this] { konz_betolt(); };
     actions.saveWait = Wait::Window;
     actions.refreshWait = Wait::Window;
@@ -93,9 +94,9 @@ void KonzSection::konz_betolt()
     editor().dataset(konzDataset)->open(konzSubstancesSql(editor().sampleId()));
 }
 
-void KonzSection::konz_ment()
+std::vector<db::Statement> KonzSection::saveStatements() const
 {
-    core::dm().conn().exec(konzDescSaveSql(editor().sampleId()), {{QStringLiteral("par"), text_->toPlainText()}});
+    return {{konzDescSaveSql(editor().sampleId()), {{QStringLiteral("par"), text_->toPlainText()}}}};
 }
 
 void KonzSection::addSubstance()

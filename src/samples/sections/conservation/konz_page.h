@@ -30,7 +30,7 @@ public:
 
     // a failure throws db::DbError
     void konz_betolt();
-    void konz_ment();
+    std::vector<db::Statement> saveStatements() const;
     // "Add" and "Del": rights, picker or question, statement, list read again
     void addSubstance();
     void deleteSubstance();

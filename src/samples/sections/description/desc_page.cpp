@@ -26,7 +26,8 @@ DescSection::DescSection(Tsamplem2& editor) : Section(editor)
     links_->setMaximumHeight(170);
 
     PageActions actions;
-    actions.save = [this] { desc_ment(); };
+    actions.build = [this] { return std::optional{saveStatements()}; };
+    actions.record = [this] { return this->editor().sampleRecord({QStringLiteral("description")}); };
     actions.refresh = [this] { desc_betolt(); };
     actions.saveWait = Wait::Window;
     actions.refreshWait = Wait::Window;
@@ -56,9 +57,9 @@ void DescSection::desc_betolt()
     text_->setPlainText(d.isEmpty() ? QString() : d.text(0, QStringLiteral("description")));
 }
 
-void DescSection::desc_ment()
+std::vector<db::Statement> DescSection::saveStatements() const
 {
-    core::dm().conn().exec(descSaveSql(editor().sampleId()), {{QStringLiteral("par"), text_->toPlainText()}});
+    return {{descSaveSql(editor().sampleId()), {{QStringLiteral("par"), text_->toPlainText()}}}};
 }
 
 void registerDescSection()

@@ -27,7 +27,7 @@ public:
     LitLinkPanel* links() const { return links_; }
 
     void desc_betolt();
-    void desc_ment();
+    std::vector<db::Statement> saveStatements() const;
 
 private:
     QWidget* page_;

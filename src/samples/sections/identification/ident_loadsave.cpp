@@ -164,18 +164,28 @@ void IdentSection::details()
 
 void IdentSection::fillFromSample(const db::Dataset& sample) { fill(sample, true); }
 
+void IdentSection::setRecord()
+{
+    const QString id = db::sqlKey(editor().sampleId());
+    guard_.setRecord({QStringLiteral("samplet"), QStringLiteral("sample_id"), id, {{QStringLiteral("samplet"), QStringLiteral("row_key"), id}}});
+    guard_.shareOwnSaves(editor().ownSaves());
+}
+
 void IdentSection::rememberVersion()
 {
-    const QString id = editor().sampleId();
-    guard_.setRecord(QStringLiteral("select 1 from samplet where sample_id=%1 for update").arg(db::sqlKey(id)),
-                     {{QStringLiteral("samplet"), QStringLiteral("row_key"), id}});
+    setRecord();
     guard_.loaded(core::dm().conn());
 }
 
 void IdentSection::beforeLoad()
 {
-    if (editor().isNewSample()) guard_.forget();
-    else rememberVersion();
+    if (editor().isNewSample()) {
+        guard_.forget();
+        return;
+    }
+    // the whole sample's load took one version for every page
+    setRecord();
+    guard_.setSnapshot(editor().loadVersion());
 }
 
 void IdentSection::load()
@@ -200,7 +210,9 @@ void IdentSection::clearForNewSample()
     typeSwitch();
 }
 
-void IdentSection::ident_betolt()
+void IdentSection::ident_betolt() { reread(true); }
+
+void IdentSection::reread(bool newVersion)
 {
     if (editor().isNewSample()) {
         editor().clearTree();
@@ -210,7 +222,7 @@ void IdentSection::ident_betolt()
     }
     editor().resetOrders();
     try {
-        rememberVersion();
+        if (newVersion) rememberVersion();
         const db::Dataset row = core::dm().conn().open(identLoadSql(editor().sampleId()));
         fill(row, false);
         details();
@@ -260,50 +272,23 @@ void IdentSection::ident_ment()
         insertNew(v);
         return;
     }
-    // the statement is built before the row is locked: a text it cannot carry is
-    // refused with nothing sent (a save as new carries the same texts)
-    QString updateSql;
+    core::SaveSteps steps;
+    steps.build = [&] { return std::vector<db::Statement>{{identUpdateSql(v, editor().sampleId()), {}}}; };
+    steps.reload = [this] {
+        // the save writes the description too: both show the other user's version
+        ident_betolt();
+        if (auto* desc = dynamic_cast<DescSection*>(editor().section(QStringLiteral("desc")))) desc->desc_betolt();
+    };
+    // the sample is gone: what was typed becomes a new one
+    steps.saveAsNew = [&] { insertNew(v); };
     try {
-        updateSql = identUpdateSql(v, editor().sampleId());
+        if (guard_.save(dm.conn(), steps) != core::SaveOutcome::Saved) return;
     } catch (const db::DbError& e) {
         dm.showError(e);
         return;
     }
-    try {
-        switch (guard_.beginSave(dm.conn(), true)) {
-        case core::ConcurrentChoice::Proceed:
-            break;
-        case core::ConcurrentChoice::Reload:
-            // the save writes the description too: both show the other user's version
-            ident_betolt();
-            if (auto* desc = dynamic_cast<DescSection*>(editor().section(QStringLiteral("desc")))) desc->desc_betolt();
-            return;
-        case core::ConcurrentChoice::SaveAsNew:
-            // the sample is gone: what was typed becomes a new one
-            insertNew(v);
-            return;
-        case core::ConcurrentChoice::KeepEditing:
-            return;
-        }
-    } catch (const db::DbError& e) {
-        dm.showError(e);
-        return;
-    }
-    std::optional<core::ProcWait> wait(std::in_place);
-    try {
-        dm.conn().exec(updateSql);
-        dm.conn().exec(QStringLiteral("commit"));
-    } catch (const db::DbError& e) {
-        try {
-            dm.conn().exec(identRollbackSql);
-        } catch (const db::DbError&) {
-        }
-        wait.reset();
-        dm.showError(e);
-        return;
-    }
-    wait.reset();
-    ident_betolt();
+    // the guard took the version it saved
+    reread(false);
 }
 
 void IdentSection::insertNew(const IdentValues& v)

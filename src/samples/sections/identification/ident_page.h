@@ -91,7 +91,10 @@ private:
     void clearExcavation();
     void readLocality(const QString& id, controls::IdField* name, QLineEdit* continent, QLineEdit* country);
     void readArtefact(const QString& id);
+    void setRecord();
     void rememberVersion();
+    // ident_betolt; newVersion false: the version is the one just saved
+    void reread(bool newVersion);
     void insertNew(const IdentValues& v);
 
     void pickPerson(controls::IdField* f);

@@ -106,7 +106,8 @@ IsotopeSection::IsotopeSection(Tsamplem2& editor) : Section(editor)
     panel_->addPerMeasurement(links_->addButton());
 
     PageActions actions;
-    actions.save = [this] { saveSummary(); };
+    actions.build = [this] { return summaryStatements(); };
+    actions.record = [this] { return this->editor().sampleRecord(summaryColumns()); };
     actions.refresh = [this] {
         readRows();
         readSummary();
@@ -178,7 +179,14 @@ void IsotopeSection::showNode(const TreeNode& node)
     if (save_) save_->setVisible(group);
 }
 
-void IsotopeSection::saveSummary()
+QStringList IsotopeSection::summaryColumns()
+{
+    QStringList out;
+    for (const SummaryValue& v : summaryValues()) out << v.column;
+    return out;
+}
+
+std::optional<std::vector<db::Statement>> IsotopeSection::summaryStatements() const
 {
     core::Tdm& dm = core::dm();
     core::NumberFields numbers;
@@ -190,11 +198,11 @@ void IsotopeSection::saveSummary()
     }
     if (!numbers.ok()) {
         dm.uzenet(numbers.message());
-        return;
+        return std::nullopt;
     }
     std::vector<QString> sql;
     for (const SummaryValue& v : values) sql.push_back(numbers.sql(v.column));
-    dm.conn().exec(summarySaveSql(editor().sampleId(), sql));
+    return std::vector<db::Statement>{{summarySaveSql(editor().sampleId(), sql), {}}};
 }
 
 void IsotopeSection::addRow()

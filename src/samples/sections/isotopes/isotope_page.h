@@ -7,6 +7,8 @@
 
 #include "samples/editor/section.h"
 
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace controls {
@@ -34,7 +36,8 @@ public:
     void readRows();
     void readSummary();
     // the summary values of the sample, under the owner's right
-    void saveSummary();
+    std::optional<std::vector<db::Statement>> summaryStatements() const;
+    static QStringList summaryColumns();
     void addRow();
     void editRow();
     void deleteRow();

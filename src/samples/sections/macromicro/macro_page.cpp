@@ -66,6 +66,7 @@ MacroSection::MacroSection(Tsamplem2& editor) : Section(editor)
 
     PageActions actions;
     actions.save = [this] { macr_desc_ment(); };
+    actions.record = [this] { return this->editor().sampleRecord({}, {QStringLiteral("macroscop_desc")}); };
     actions.refresh = [this] { macr_desc_betolt(); };
     actions.saveWait = Wait::Proc;
     actions.refreshWait = Wait::Proc;

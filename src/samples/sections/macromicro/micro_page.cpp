@@ -107,7 +107,13 @@ MicroSection::MicroSection(Tsamplem2& editor) : Section(editor)
     texts->addWidget(titledText(QStringLiteral(" Bulk"), QStringLiteral("Bulk"), &bulk_, page_));
 
     PageActions actions;
+    actions.build = [this] {
+        if (homogenous_->isChecked() || inhomogenous_->isChecked()) return std::optional{std::vector<db::Statement>{}};
+        core::dm().uzenet(msg::homogenityEmpty);
+        return std::optional<std::vector<db::Statement>>{};
+    };
     actions.save = [this] { micr_desc_ment(); };
+    actions.record = [this] { return this->editor().sampleRecord({}, {QStringLiteral("microscop_desc")}); };
     actions.refresh = [this] { micr_desc_betolt(); };
     actions.saveWait = Wait::None;  // the choice is checked before the indicator starts
     actions.refreshWait = Wait::Proc;
@@ -162,10 +168,6 @@ void MicroSection::micr_desc_betolt()
 void MicroSection::micr_desc_ment()
 {
     core::Tdm& dm = core::dm();
-    if (!homogenous_->isChecked() && !inhomogenous_->isChecked()) {
-        dm.uzenet(msg::homogenityEmpty);
-        return;
-    }
     core::ProcWait wait;
     const db::Params p = {{QStringLiteral("sam"), db::sqlKey(editor().sampleId()).toInt()},
                           {QStringLiteral("hom"), homogenous_->isChecked() ? QStringLiteral("h") : QStringLiteral("i")},

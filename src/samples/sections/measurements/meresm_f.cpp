@@ -200,8 +200,7 @@ void Tmeresm::prepare()
             readPersons();
         } else {
             // the measurement's own row: its persons are saved at once by their buttons
-            guard_.setRecord(QStringLiteral("select 1 from meresek where meres_id=%1 for update").arg(db::sqlKey(meresId())),
-                             {{QStringLiteral("meresek"), QStringLiteral("row_key"), meresId().trimmed()}});
+            guard_.setRecord({QStringLiteral("meresek"), QStringLiteral("meres_id"), meresId().trimmed(), {{QStringLiteral("meresek"), QStringLiteral("row_key"), meresId().trimmed()}}});
             guard_.loaded(dm.conn());
             const db::Dataset m = dm.conn().open(meresReadSql(), {{QStringLiteral("par"), db::Value(db::sqlKey(meresId()).toInt())}});
             readPersons();
@@ -264,29 +263,17 @@ bool Tmeresm::save()
     }
     if (!dm.kerdes(msg::confirmSave)) return false;
     bool asNew = meresId().isEmpty();
-    if (!asNew && guard_.hasRecord()) {
-        try {
-            switch (guard_.beginSave(dm.conn(), true)) {
-            case core::ConcurrentChoice::Proceed:
-                break;
-            case core::ConcurrentChoice::Reload:
-                prepare();
-                return false;
-            case core::ConcurrentChoice::SaveAsNew:
-                asNew = true;
-                break;
-            case core::ConcurrentChoice::KeepEditing:
-                return false;
-            }
-        } catch (const db::DbError& e) {
-            dm.showError(e);
-            return false;
-        }
-    }
     bool saved = false;
     try {
-        core::ProcWait wait;
+        if (!asNew) {
+            core::SaveSteps steps;
+            steps.build = [&] { return std::vector<db::Statement>{{meresUpdateSql(), meresUpdateParams(v, meresId())}}; };
+            steps.reload = [this] { prepare(); };
+            steps.saveAsNew = [&] { asNew = true; };
+            saved = guard_.save(dm.conn(), steps) == core::SaveOutcome::Saved;
+        }
         if (asNew) {
+            core::ProcWait wait;
             try {
                 dm.conn().exec(meresInsertSql(), meresInsertParams(v));
                 const db::Dataset key = dm.conn().open(meresCurrvalSql());
@@ -302,21 +289,6 @@ bool Tmeresm::save()
                 }
                 throw;
             }
-        } else {
-            try {
-                dm.conn().exec(meresUpdateSql(), meresUpdateParams(v, meresId()));
-                if (guard_.hasRecord()) dm.conn().exec(QStringLiteral("commit"));
-            } catch (const db::DbError&) {
-                if (guard_.hasRecord()) {
-                    try {
-                        dm.conn().exec(QStringLiteral("rollback"));
-                    } catch (const db::DbError&) {
-                    }
-                }
-                throw;
-            }
-            saved = true;
-            guard_.loaded(dm.conn());
         }
     } catch (const db::DbError& e) {
         dm.showError(e);

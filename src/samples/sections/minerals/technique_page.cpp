@@ -123,7 +123,8 @@ TechniqueSection::TechniqueSection(Tsamplem2& editor, const Technique& technique
     panel_->addPerMeasurement(links_->addButton());
 
     PageActions actions;
-    actions.save = [this] { saveDescription(); };
+    actions.build = [this] { return std::optional{saveStatements()}; };
+    actions.record = [this] { return this->editor().sampleRecord({t_.descColumn}); };
     actions.refresh = [this] { refresh(); };
     QWidget* bar = editor.saveRefreshBar(page_, actions);
     for (auto* b : bar->findChildren<core::GradBtn*>())
@@ -205,9 +206,9 @@ void TechniqueSection::readDescription()
     desc_->setPlainText(d.isEmpty() ? QString() : d.text(0, t_.descColumn));
 }
 
-void TechniqueSection::saveDescription()
+std::vector<db::Statement> TechniqueSection::saveStatements() const
 {
-    core::dm().conn().exec(descSaveSql(t_, editor().sampleId()), descSaveParams(t_, editor().sampleId(), desc_->toPlainText()));
+    return {{descSaveSql(t_, editor().sampleId()), descSaveParams(t_, editor().sampleId(), desc_->toPlainText())}};
 }
 
 void TechniqueSection::refresh()

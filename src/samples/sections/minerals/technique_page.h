@@ -47,7 +47,7 @@ public:
     db::Query* rows() const;
     void readRows();
     void readDescription();
-    void saveDescription();
+    std::vector<db::Statement> saveStatements() const;
     void refresh();
 
     void addRow();

@@ -43,7 +43,12 @@ ValuesSection::ValuesSection(Tsamplem2& editor, const ValueTable& table) : Secti
     v->addWidget(links_);
 
     PageActions actions;
+    // nothing typed and no row: nothing to save, nothing sent
+    actions.build = [this] {
+        return check() && (!key_.isEmpty() || anyChecked_) ? std::optional{std::vector<db::Statement>{}} : std::nullopt;
+    };
     actions.save = [this] { ment(); };
+    actions.record = [this] { return this->editor().sampleRecord({}, {table_.table}); };
     actions.refresh = [this] { betolt(); };
     // the save checks its fields first and then shows its own wait indicator
     actions.saveWait = Wait::None;
@@ -94,7 +99,7 @@ std::vector<NodeRoute> ValuesSection::routes() { return {NodeRoute::showPage({ta
 
 void ValuesSection::betolt() { fields_.load(core::dm().conn().open(valuesLoadSql(table_, editor().sampleId()))); }
 
-void ValuesSection::ment()
+bool ValuesSection::check()
 {
     core::Tdm& dm = core::dm();
     core::NumberFields numbers;
@@ -105,16 +110,23 @@ void ValuesSection::ment()
     }
     if (!numbers.ok()) {
         dm.uzenet(numbers.message());
-        return;
+        return false;
     }
-    ValueTexts values;
-    bool any = false;
+    checked_ = {};
+    anyChecked_ = false;
     for (const ValueField& f : table_.fields) {
-        values.insert(f.column, numbers.sql(f.column));
-        any = any || !numbers.field(f.column).empty;
+        checked_.insert(f.column, numbers.sql(f.column));
+        anyChecked_ = anyChecked_ || !numbers.field(f.column).empty;
     }
+    return true;
+}
+
+void ValuesSection::ment()
+{
+    core::Tdm& dm = core::dm();
+    const ValueTexts& values = checked_;
     QString key = key_;
-    if (key.isEmpty() && !any) return;
+    if (key.isEmpty() && !anyChecked_) return;
 
     reference::WaitFor wait(table_.sequence.isEmpty() ? Wait::Proc : Wait::Window);
     db::Connection& conn = dm.conn();

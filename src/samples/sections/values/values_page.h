@@ -10,6 +10,7 @@
 
 #include "controls/recordfields.h"
 #include "samples/editor/section.h"
+#include "samples/sections/values/values_sql.h"
 #include "samples/sections/values/valuetables.h"
 
 #include <map>
@@ -33,6 +34,8 @@ public:
 
     // the page's load and save; a failure throws db::DbError
     void betolt();
+    // the typed numbers checked (a message if not) and kept for ment
+    bool check();
     void ment();
 
     const ValueTable& table() const { return table_; }
@@ -49,6 +52,8 @@ private:
     QWidget* page_;
     std::map<QString, controls::TNumberEdit*> edits_;
     QString key_;
+    ValueTexts checked_;
+    bool anyChecked_ = false;
     controls::RecordFields fields_;
     LitLinkPanel* links_;
 };
