@@ -17,6 +17,7 @@ create table if not exists change_set (
 );
 create index if not exists change_set_target on change_set (target);
 create index if not exists change_set_time on change_set (changed_at);
+create index if not exists change_set_user on change_set (user_id);
 create index if not exists history_xact on history (xact_id);
 create index if not exists history_time on history (changed_at);
 

@@ -21,13 +21,13 @@ class BatchWindows : public samplestest::SampleWindows {};
 
 TEST_F(BatchWindows, ReplaceOnTheChosenRowsThenUndoLeavingASampleChangedSince)
 {
-    const QString a = addSample(QStringLiteral("a"), 1, QStringLiteral("short_d"), QStringLiteral("'Matra hill'"));
-    const QString b = addSample(QStringLiteral("b"), 1, QStringLiteral("short_d"), QStringLiteral("'hill side'"));
-    const QString c = addSample(QStringLiteral("c"), 1, QStringLiteral("short_d"), QStringLiteral("'hill'"));
+    const QString a = addSample(QStringLiteral("a"), 1, QStringLiteral("short_d,locality_id"), QStringLiteral("'Matra hill',0"));
+    const QString b = addSample(QStringLiteral("b"), 1, QStringLiteral("short_d,locality_id"), QStringLiteral("'hill side',0"));
+    const QString c = addSample(QStringLiteral("c"), 1, QStringLiteral("short_d,locality_id"), QStringLiteral("'hill',0"));
     inList([&] {
         // a and b chosen with Ctrl (the list shows the newest first: c, b, a)
         auto* sel = list->grid()->selectionModel();
-        sel->select(list->grid()->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        sel->select(list->grid()->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         sel->select(list->grid()->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         when<samples::Tbatchedit>(QStringLiteral("Tbatchedit"), [&](samples::Tbatchedit* w) {
             EXPECT_TRUE(w->selectedButton()->isChecked());
