@@ -21,8 +21,7 @@
 namespace core {
 namespace {
 
-const char* const kindCaptions[][2] = {{"", "All kinds"},       {"save", "Saves"},  {"batch", "Batch edits"},
-                                       {"import", "Imports"}, {"undo", "Undos"}, {"redo", "Redos"}};
+const char* const kindCaptions[][2] = {{"", "All kinds"}, {"save", "Saves"}, {"batch", "Batch edits"}, {"import", "Imports"}, {"undo", "Undos"}, {"redo", "Redos"}};
 
 QTableWidget* table(const QStringList& titles, QWidget* parent)
 {
@@ -168,8 +167,8 @@ void Trecent::reload()
         const QString kind = d.text(r, QStringLiteral("kind"));
         const bool undone = d.text(r, QStringLiteral("undone")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         const QString state = kind == QLatin1String("import") ? (undone ? QStringLiteral("undone") : QString())
-                              : undone                         ? QStringLiteral("undone")
-                                                               : QString();
+                              : undone                        ? QStringLiteral("undone")
+                                                              : QString();
         const QStringList cells{d.text(r, QStringLiteral("changed")), d.text(r, QStringLiteral("who")), kind,
                                 d.text(r, QStringLiteral("samples")), tablesText(kind, d.text(r, QStringLiteral("what"))),
                                 d.text(r, QStringLiteral("rule")), state};

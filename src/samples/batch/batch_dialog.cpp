@@ -177,7 +177,8 @@ void Tbatchedit::ruleChanged()
     Page page = NoValue;
     if (action == replaceText) page = ReplacePage;
     else if (action == setText && f)
-        page = f->kind == BatchField::Kind::Type ? TypePage : f->kind == BatchField::Kind::Date ? DatePage : PickPage;
+        page = f->kind == BatchField::Kind::Type ? TypePage : f->kind == BatchField::Kind::Date ? DatePage
+                                                                                                : PickPage;
     value_->setCurrentIndex(page);
     previewed_ = false;
     apply_->setEnabled(false);
@@ -214,7 +215,8 @@ BatchRule Tbatchedit::rule() const
     BatchRule r;
     r.field = field_->currentData().toString();
     const QString action = action_->currentText();
-    r.op = action == replaceText ? BatchRule::Op::Replace : action == clearText ? BatchRule::Op::Clear : BatchRule::Op::Set;
+    r.op = action == replaceText ? BatchRule::Op::Replace : action == clearText ? BatchRule::Op::Clear
+                                                                                : BatchRule::Op::Set;
     const BatchField* f = batchField(r.field);
     if (f && f->kind == BatchField::Kind::Type) r.key = type_->currentData().toString();
     else r.key = pickedKey_;
