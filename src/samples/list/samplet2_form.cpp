@@ -3,11 +3,13 @@
 #include "controls/dbgrid.h"
 #include "core/datam.h"
 #include "core/forms.h"
+#include "core/history/recentw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/wait/pwait_procf.h"
+#include "samples/batch/batch_dialog.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_hooks.h"
 #include "samples/list/samplet2_sql.h"
@@ -168,6 +170,8 @@ Tsamplet2::Tsamplet2(QWidget* parent) : QDialog(parent)
     button(QStringLiteral("Diagrams"), &Tsamplet2::showDiagrams);
     button(QStringLiteral("Labels..."), &Tsamplet2::labels);
     button(QStringLiteral("Import"), &Tsamplet2::importSamples);
+    button(QStringLiteral("Change..."), &Tsamplet2::changeSamples);
+    button(QStringLiteral("Recent changes"), &Tsamplet2::recentChanges);
     button(QStringLiteral("Refresh"), &Tsamplet2::refresh);
 
     auto* right = new QVBoxLayout;
@@ -443,12 +447,7 @@ void Tsamplet2::showDiagrams()
     const auto& open = diagramWindow();
     if (!open) return;
     // the samples the grid lists, in its order
-    const db::Dataset& rows = list_.data();
-    const int col = rows.columnIndex(QStringLiteral("sample_id"));
-    std::vector<int> ids;
-    ids.reserve(size_t(rows.rowCount()));
-    for (int r = 0; col >= 0 && r < rows.rowCount(); ++r) ids.push_back(rows.text(r, col).toInt());
-    open(ids);
+    open(listedIds());
 }
 
 void Tsamplet2::importSamples()
@@ -459,6 +458,39 @@ void Tsamplet2::importSamples()
     const auto& open = importWindow();
     if (!open) return;
     open();
+    refresh();
+}
+
+std::vector<int> Tsamplet2::selectedIds() const
+{
+    std::vector<int> ids;
+    for (const QString& id : selectedIdList().split(QLatin1Char(',')).mid(1)) ids.push_back(id.toInt());
+    return ids;
+}
+
+std::vector<int> Tsamplet2::listedIds() const
+{
+    const db::Dataset& rows = list_.data();
+    const int col = rows.columnIndex(QStringLiteral("sample_id"));
+    std::vector<int> ids;
+    ids.reserve(size_t(rows.rowCount()));
+    for (int r = 0; col >= 0 && r < rows.rowCount(); ++r) ids.push_back(rows.text(r, col).toInt());
+    return ids;
+}
+
+void Tsamplet2::changeSamples()
+{
+    if (!core::dm().jogell(QStringLiteral("CD"))) return;
+    if (!batch_) batch_ = new Tbatchedit(this);
+    batch_->setSamples(selectedIds(), listedIds());
+    core::showModal(batch_);
+    if (batch_->applied() > 0) refresh();
+}
+
+void Tsamplet2::recentChanges()
+{
+    if (!recent_) recent_ = new core::Trecent(this);
+    core::showModal(recent_);
     refresh();
 }
 

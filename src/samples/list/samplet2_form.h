@@ -17,11 +17,13 @@ class DBGrid;
 }
 namespace core {
 class GradBtn;
-}
+class Trecent;
+}  // namespace core
 
 namespace samples {
 
 class SearchPanel;
+class Tbatchedit;
 
 class Tsamplet2 : public QDialog {
     Q_OBJECT
@@ -66,6 +68,13 @@ public:
     // the next showing puts the cursor into "Find" (the main window's shortcut)
     void focusFindOnShow() { focusFind_ = true; }
     void importSamples();
+    // "Change...": a batch edit of the chosen rows or of the whole result
+    void changeSamples();
+    // "Recent changes": the change sets with their undo and redo
+    void recentChanges();
+    // the sample_id of every chosen row, and of every row, in the grid's order
+    std::vector<int> selectedIds() const;
+    std::vector<int> listedIds() const;
     void titleClick(const QString& field);
     // the side bar: search panel hidden or shown
     void toggleFilter();
@@ -119,6 +128,8 @@ private:
     int grownForFilter_ = 0;  // how much the window grew to hold the open filter panel
     std::unique_ptr<SearchPanel> panel_;
     std::vector<core::GradBtn*> buttons_;
+    Tbatchedit* batch_ = nullptr;
+    core::Trecent* recent_ = nullptr;
 };
 
 }  // namespace samples

@@ -1,0 +1,123 @@
+-- may be loaded again
+set client_min_messages = warning;
+-- Change sets: every transaction that wrote history is one change set, its id the
+-- transaction's xact_id. The rows of change_set add what the history cannot say:
+-- a batch edit's field, rule and count, and the undo and redo that took one back or
+-- made it again (target). A plain save has no row here; it is its history rows.
+
+create table if not exists change_set (
+  xact_id    xid8 primary key default pg_current_xact_id(),
+  kind       text not null check (kind in ('batch', 'undo', 'redo')),
+  user_id    integer references users,
+  changed_at timestamptz not null default now(),
+  field      text not null default '',      -- the field's caption
+  rule       text not null default '',      -- "set to ...", "cleared", "replace ... with ..."
+  samples    integer not null default 0,    -- rows written
+  target     xid8                           -- undo, redo: the change set taken back or made again
+);
+create index if not exists change_set_target on change_set (target);
+create index if not exists change_set_time on change_set (changed_at);
+create index if not exists change_set_user on change_set (user_id);
+create index if not exists history_xact on history (xact_id);
+create index if not exists history_time on history (changed_at);
+
+revoke all on change_set from public;
+grant select, insert on change_set to saxora_prog;
+
+-- The condition "this history row's record was changed after it": a later history
+-- row of the same record from another transaction, the undos and redos of the change
+-- set itself (ignored) aside.
+create or replace function history_changed_since(h history, ignored xid8[]) returns boolean
+language sql stable as $$
+  select exists (select 1 from history l
+                 where l.table_name = h.table_name and l.row_key = h.row_key and l.hist_id > h.hist_id
+                   and l.xact_id <> h.xact_id and l.xact_id <> all (ignored))
+$$;
+
+-- Writes one change set's values back: the old values (an undo) or the new ones (a
+-- redo), as they were stored, whatever the program's windows would check today.
+-- Set-based: one statement per table, action and set of columns. Rows whose record
+-- was changed since are left unless changed_too. A group the server refuses as a
+-- whole (a key whose entry was deleted since, a unique value taken since) is written
+-- row by row, and the rows it still refuses are left and counted, so that the rest
+-- is restored and nothing fails. Runs with the caller's rights.
+create or replace function change_set_restore(p_xact xid8, p_old boolean, p_changed_too boolean, p_ignored xid8[],
+                                              out restored integer, out left_over integer)
+language plpgsql as $$
+declare
+  g record;
+  r record;
+  key_expr text;
+  vals text := case when p_old then 'h.old_values' else 'h.new_values' end;
+  assign text;
+  collist text;
+  src text;
+  body text;
+  n integer;
+begin
+  restored := 0;
+  left_over := 0;
+  for g in
+    select h.table_name, h.action,
+           case when h.action = 'U' then
+             array(select jsonb_object_keys(case when p_old then h.old_values else h.new_values end) order by 1)
+           end as cols,
+           count(*) as rows
+    from history h
+    where h.xact_id = p_xact and (p_changed_too or not history_changed_since(h, p_ignored))
+    group by 1, 2, 3
+    -- rows written back or removed newest first: a record's dependent rows are
+    -- logged after it when it is made and before it when a delete cascades
+    order by h.action = 'U' desc, max(h.hist_id) desc
+  loop
+    -- a picture is kept in the history by its md5 only: it cannot be written back
+    if g.table_name = 'kepekt' and (g.action <> 'U' or 'kep' = any (g.cols)) then
+      left_over := left_over + g.rows;
+      continue;
+    end if;
+    -- the record's key as history_key wrote it
+    select string_agg(format('t.%I::text', a.attname), $q$ || ',' || $q$ order by k.o) into key_expr
+    from pg_index i cross join unnest(i.indkey) with ordinality k(att, o)
+    join pg_attribute a on a.attrelid = i.indrelid and a.attnum = k.att
+    where i.indrelid = g.table_name::regclass and i.indisprimary;
+    src := format('select h.hist_id, h.row_key, jsonb_populate_record(null::%I, %s) as v from history h '
+                  'where h.xact_id = %L and h.table_name = %L and h.action = %L',
+                  g.table_name, vals, p_xact, g.table_name, g.action);
+    if not p_changed_too then
+      src := src || format(' and not history_changed_since(h, %L)', p_ignored);
+    end if;
+    if g.action = 'U' then
+      src := src || format(' and array(select jsonb_object_keys(%s) order by 1) = %L', vals, g.cols);
+      select string_agg(format('%I = (s.v).%I', c, c), ', ') into assign from unnest(g.cols) c;
+      body := format('update %I t set %s from (@SRC@) s where (%s) = s.row_key', g.table_name, assign, key_expr);
+    elsif (g.action = 'I') = p_old then
+      body := format('delete from %I t using (@SRC@) s where (%s) = s.row_key', g.table_name, key_expr);
+    else
+      -- the stored columns (generated ones are computed again)
+      select string_agg(format('%I', a.attname), ', ' order by a.attnum),
+             string_agg(format('(s.v).%I', a.attname), ', ' order by a.attnum)
+        into collist, assign
+      from pg_attribute a
+      where a.attrelid = g.table_name::regclass and a.attnum > 0 and not a.attisdropped and a.attgenerated = '';
+      body := format('insert into %I (%s) overriding system value select %s from (@SRC@) s', g.table_name, collist,
+                     assign);
+    end if;
+    begin
+      execute replace(body, '@SRC@', src);
+      get diagnostics n = row_count;
+      restored := restored + n;
+    exception when integrity_constraint_violation then
+      -- one row at a time: what the server still takes is written, the rest left
+      for r in execute format('select s.hist_id from (%s) s', src) loop
+        begin
+          execute replace(body, '@SRC@', src || format(' and h.hist_id = %s', r.hist_id));
+          get diagnostics n = row_count;
+          restored := restored + n;
+        exception when integrity_constraint_violation then
+          left_over := left_over + 1;
+        end;
+      end loop;
+    end;
+  end loop;
+end
+$$;
