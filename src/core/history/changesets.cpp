@@ -33,6 +33,8 @@ QString changeSetListSql(int limit)
                " from history h where (nullif(:from, '') is null or h.changed_at >= nullif(:from, '')::date)"
                " and (nullif(:to, '') is null or h.changed_at < nullif(:to, '')::date + 1) group by h.xact_id) g"
                " left join change_set c on c.xact_id = g.xact_id left join users u on u.user_id = g.user_id"
+               // an import's transaction is listed once, as the import below
+               " where not exists (select 1 from import_batch b where b.xact_id = g.xact_id)"
                " union all"
                " select 'import:' || b.batch_id, 'import', coalesce(nullif(u.teljnev, ''), u.user_name, ''), b.user_id,"
                " b.imported_at, to_char(b.imported_at, 'YYYY.MM.DD HH24:MI:SS'), b.file_name, '',"
