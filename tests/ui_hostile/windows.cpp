@@ -25,11 +25,7 @@
 #include <QPlainTextEdit>
 
 namespace hostile {
-namespace {
 
-using reference::RefDesc;
-
-// types into a line edit, an editable combo box or a text box
 void type(QWidget* w, const QString& text)
 {
     if (auto* l = qobject_cast<QLineEdit*>(w))
@@ -42,20 +38,14 @@ void type(QWidget* w, const QString& text)
         ADD_FAILURE() << "not a text field: " << w->metaObject()->className();
 }
 
-// shows a registered window through the modal seam with the handler acting in it
-template <class W>
-void inWindow(HostileFixture& h, W* w, std::function<void(W*)> act)
-{
-    h.whenShown<W>(w->objectName(), std::move(act));
-    core::showModal(w);
-}
-
 QString lastKey(HostileFixture& h, const QString& table, const QString& key)
 {
     return h.scalar(QStringLiteral("select coalesce(max(%1), 0) from %2").arg(key, table));
 }
 
 QString adminId(HostileFixture& h) { return h.scalar(QStringLiteral("select user_id from users where user_name='admin'")); }
+
+using reference::RefDesc;
 
 // A reference list's edit window, as its list's "Add" shows it: every value field
 // in turn, the others filled with a plain text.
@@ -91,6 +81,8 @@ HostileWindow referenceList(const RefDesc& d)
     };
     return w;
 }
+
+namespace {
 
 HostileWindow person()
 {
@@ -240,6 +232,7 @@ std::vector<HostileWindow> hostileWindows()
     out.push_back(contact());
     out.push_back(noticeBoard());
     out.push_back(sampleIdentification());
+    for (HostileWindow& w : geologyWindows()) out.push_back(std::move(w));
     return out;
 }
 

@@ -434,6 +434,17 @@ bool Tlocalitym::ment(bool close)
     if (!dm.kerdes(msg::confirmSave)) return false;
 
     const bool existing = isExisting();
+    // The statement is built once before anything is sent, with a stand-in for the
+    // continent's key (looked up below): a text it cannot carry is refused with
+    // nothing sent.
+    try {
+        LocalityFields probe = f;
+        probe.continentKey = QStringLiteral("0");
+        (void)(existing ? localityUpdateSql(probe) : localityInsertSql(probe, dm.current_user_id));
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+        return false;
+    }
     core::ProcWait wait;
     try {
         cmd_.open(continentKeySql(continent_->currentText()));

@@ -64,6 +64,10 @@ public:
 
 protected:
     void markSaved() { saved_ = true; }
+    // The name is unique among a parent's children, so an index holds it: a longer
+    // name than the index can take is refused with a message before anything is
+    // asked or sent. False when refused.
+    bool nameFits();
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     db::Query& parentsQuery();
