@@ -47,8 +47,8 @@ struct HostileWindow {
 
 // every row of the suite
 std::vector<HostileWindow> hostileWindows();
-// the rows of the localities, artefacts, geological units, time units and grades
-std::vector<HostileWindow> geologyWindows();
+// the rows of the localities, artefacts, geological units, time units, grades and literature
+std::vector<HostileWindow> registerWindows();
 
 // a fresh database with the reference and sample windows, and what the rows need of the test
 class HostileFixture : public testing_support::WindowTest {

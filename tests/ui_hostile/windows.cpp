@@ -17,6 +17,7 @@
 #include "reference/people/szemelymod.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/forms_samples.h"
+#include "samples/sections/conservation/konz_page.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
 
@@ -220,6 +221,33 @@ HostileWindow sampleIdentification()
     return w;
 }
 
+// the conservation page's description
+HostileWindow conservation()
+{
+    HostileWindow w;
+    w.name = QStringLiteral("Tsamplem2_konz");
+    w.writes = {QStringLiteral("samplet")};
+    w.fields = {{"Conservation", QStringLiteral("select konz_desc from samplet where sample_id=%1")}};
+    w.arrange = [](HostileFixture& h) {
+        return h.scalar(QStringLiteral("insert into samplet (sample_name, mint_jel, letre_user, letre_date) values "
+                                       "('Treated', 2, %1, now()) returning sample_id")
+                            .arg(adminId(h)));
+    };
+    w.enter = [](HostileFixture& h, const QString& id, int, const QString& text) {
+        samples::Tsamplem2* editor = samples::sampleEditor();
+        editor->setSampleId(id);
+        inWindow<QDialog>(h, editor, [&](QDialog*) {
+            editor->selectNode(4);
+            auto* konz = dynamic_cast<samples::KonzSection*>(editor->section(QStringLiteral("konz")));
+            type(konz->textBox(), text);
+            for (auto* b : konz->page()->findChildren<core::GradBtn*>())
+                if (b->text() == QLatin1String("Save") && b->isVisibleTo(konz->page())) h.press(b);
+        });
+        return id;
+    };
+    return w;
+}
+
 }  // namespace
 
 std::vector<HostileWindow> hostileWindows()
@@ -232,7 +260,8 @@ std::vector<HostileWindow> hostileWindows()
     out.push_back(contact());
     out.push_back(noticeBoard());
     out.push_back(sampleIdentification());
-    for (HostileWindow& w : geologyWindows()) out.push_back(std::move(w));
+    out.push_back(conservation());
+    for (HostileWindow& w : registerWindows()) out.push_back(std::move(w));
     return out;
 }
 

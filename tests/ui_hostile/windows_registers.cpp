@@ -1,5 +1,6 @@
-// The rows of the hostile-text suite for the localities, artefacts, geological
-// units, geological time and metamorphic grades.
+// The rows of the hostile-text suite for the registers with editors of their own:
+// localities, artefacts, geological units, geological time, metamorphic grades and
+// literature.
 
 #include "hostile.h"
 
@@ -10,6 +11,7 @@
 #include "reference/geology/geo_un_mod.h"
 #include "reference/geology/kormod.h"
 #include "reference/geology/mgradetorzs.h"
+#include "reference/literature/litmod.h"
 #include "reference/places/localitymod.h"
 
 #include <QLineEdit>
@@ -130,11 +132,41 @@ HostileWindow timeUnit()
     return w;
 }
 
+// a book: every text field its kind shows
+HostileWindow literature()
+{
+    HostileWindow w;
+    w.name = QStringLiteral("Tlitm");
+    w.writes = {QStringLiteral("litt")};
+    const QString back = QStringLiteral("select %1 from litt where lit_id=%2");
+    for (const auto& [label, column] : std::vector<std::pair<QString, QString>>{
+             {"Title", "title"}, {"Authors", "authors"}, {"Editors", "editors"}, {"Mnemonic", "mnemonic"}, {"Keywords", "keywords"}, {"Abstract", "abstract"}, {"DOI", "doi"}, {"URL", "url"}, {"Publisher", "publisher"}, {"Place", "placeofp"}, {"Pages", "page"}})
+        w.fields.push_back({label, back.arg(column, QStringLiteral("%1"))});
+    w.arrange = [](HostileFixture& h) {
+        return h.scalar(QStringLiteral("insert into litt (fajta, title, letre_user, letre_dat) values (1, 'Rocks', %1, now()) "
+                                       "returning lit_id")
+                            .arg(adminId(h)));
+    };
+    w.enter = [](HostileFixture& h, const QString& id, int f, const QString& text) {
+        auto* e = core::Forms::get<reference::Tlitm>(QStringLiteral("Tlitm"));
+        e->setRecordId(id);
+        inWindow<reference::Tlitm>(h, e, [&](reference::Tlitm* e) {
+            QWidget* fields[] = {e->titleEdit(),  e->authorsEdit(), e->editorsEdit(),   e->mnemonicEdit(),
+                                 e->keywordsEdit(), e->abstractEdit(), e->doiEdit(),    e->urlEdit(),
+                                 e->publisherEdit(), e->placeEdit(),  e->bookPagesEdit()};
+            type(fields[f], text);
+            h.press(e->saveButton());
+        });
+        return id;
+    };
+    return w;
+}
+
 }  // namespace
 
-std::vector<HostileWindow> geologyWindows()
+std::vector<HostileWindow> registerWindows()
 {
-    return {locality(), artefact(), geologicalUnit(), timeUnit(), referenceList(reference::mgradeList())};
+    return {locality(), artefact(), geologicalUnit(), timeUnit(), referenceList(reference::mgradeList()), literature()};
 }
 
 }  // namespace hostile
