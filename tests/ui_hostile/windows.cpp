@@ -19,6 +19,8 @@
 #include "samples/forms_samples.h"
 #include "samples/sections/conservation/konz_page.h"
 #include "samples/sections/description/desc_page.h"
+#include "samples/sections/measurements/meres_section.h"
+#include "samples/sections/measurements/meresm_f.h"
 #include "samples/sections/identification/ident_page.h"
 
 #include <QComboBox>
@@ -248,6 +250,40 @@ HostileWindow conservation()
     return w;
 }
 
+// a measurement's free name ("Other" material), through "Edit measure"
+HostileWindow measurement()
+{
+    HostileWindow w;
+    w.name = QStringLiteral("Tmeresm");
+    w.writes = {QStringLiteral("meresek")};
+    w.fields = {{"Other material", QStringLiteral("select meres_nev from meresek where meres_id=%1")}};
+    w.arrange = [](HostileFixture& h) {
+        const QString sample = h.scalar(QStringLiteral("insert into samplet (sample_name, mint_jel, letre_user, letre_date) "
+                                                       "values ('Measured', 1, %1, now()) returning sample_id")
+                                            .arg(adminId(h)));
+        return sample + QLatin1Char(',') +
+               h.scalar(QStringLiteral("insert into meresek (id, tipus, mit_mer, meres_nev) values (%1, 332, 5, 'Rim') "
+                                       "returning meres_id")
+                            .arg(sample));
+    };
+    w.enter = [](HostileFixture& h, const QString& context, int, const QString& text) {
+        const QString sample = context.section(QLatin1Char(','), 0, 0), meres = context.section(QLatin1Char(','), 1, 1);
+        samples::Tsamplem2* editor = samples::sampleEditor();
+        editor->setSampleId(sample);
+        inWindow<QDialog>(h, editor, [&](QDialog*) {
+            EXPECT_TRUE(editor->selectNode(3320, meres.toInt()));
+            h.whenShown<samples::Tmeresm>(QStringLiteral("Tmeresm"), [&](samples::Tmeresm* d) {
+                type(d->freeNameBox(), text);
+                h.press(d->saveButton());
+                d->closeButton()->click();
+            });
+            samples::measurementSection(*editor)->editMeasure();
+        });
+        return meres;
+    };
+    return w;
+}
+
 }  // namespace
 
 std::vector<HostileWindow> hostileWindows()
@@ -261,6 +297,7 @@ std::vector<HostileWindow> hostileWindows()
     out.push_back(noticeBoard());
     out.push_back(sampleIdentification());
     out.push_back(conservation());
+    out.push_back(measurement());
     for (HostileWindow& w : registerWindows()) out.push_back(std::move(w));
     return out;
 }

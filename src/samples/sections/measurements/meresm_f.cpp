@@ -264,6 +264,15 @@ bool Tmeresm::save()
     }
     if (!dm.kerdes(msg::confirmSave)) return false;
     bool asNew = meresId().isEmpty();
+    // both statements are bound before the row is locked: a text they cannot carry
+    // is refused with nothing sent
+    try {
+        db::bindParams(meresInsertSql(), meresInsertParams(v));
+        if (!asNew) db::bindParams(meresUpdateSql(), meresUpdateParams(v, meresId()));
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+        return false;
+    }
     if (!asNew && guard_.hasRecord()) {
         try {
             switch (guard_.beginSave(dm.conn(), true)) {
