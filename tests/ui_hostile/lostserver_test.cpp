@@ -1,7 +1,7 @@
 // A server that goes away while a user works: with text typed in an editor, the
 // server is stopped; "Save" says the connection is broken and keeps everything
 // typed; once the server is back, the next "Save" stores it. The same for a
-// list's re-read and the notice board. The server is one of this test's own, so
+// list's re-read, the notice board and a search. The server is one of this test's own, so
 // that stopping it disturbs no other test.
 
 #include "core/datam.h"
@@ -10,9 +10,13 @@
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/noticeboard.h"
+#include "core/openers.h"
 #include "reference/forms_reference.h"
 #include "reference/lists/reflist.h"
 #include "reference/people/labormod.h"
+#include "samples/forms_samples.h"
+#include "samples/list/samplet2_form.h"
+#include "samples/search/search_panel.h"
 #include "support/scripted.h"
 #include "support/testdb.h"
 
@@ -196,4 +200,41 @@ TEST_F(LostServer, AListsReReadAndTheNoticeBoardSayTheConnectionIsBrokenAndWorkA
     EXPECT_TRUE(board.reload());
     EXPECT_EQ(user->prompter.notices(), QStringList());
     ASSERT_EQ(board.entries().size(), 1u);
+}
+
+TEST_F(LostServer, ASearchSaysTheConnectionIsBrokenKeepsItsCriteriaAndFindsOnceTheServerIsBack)
+{
+    read(QStringLiteral("insert into samplet (sample_name, mint_jel, letre_user, letre_date) values ('Basalt', 1, (select "
+                        "user_id from users where user_name='admin'), now()), ('Granite', 1, (select user_id from users "
+                        "where user_name='admin'), now()) returning sample_id"));
+    samples::createForms();
+    samples::Tsamplet2* list = samples::sampleList();
+    QStringList whileAway, afterwards;
+    QString kept;
+    user->modal.on(QStringLiteral("Tsamplet2"), [&](QDialog* d) {
+        // the panel is made at the list's first showing
+        auto* panel = dynamic_cast<samples::search::Panel*>(list->searchPanel());
+        if (!panel) {
+            ADD_FAILURE() << "no search panel";
+            d->reject();
+            return;
+        }
+        panel->text(QStringLiteral("name"))->setText(QStringLiteral("Bas"));
+        server->stop();
+        user->prompter.clear();
+        panel->keresoClick();
+        whileAway = user->prompter.notices();
+        kept = panel->text(QStringLiteral("name"))->text();
+        server->start();
+        user->prompter.clear();
+        panel->keresoClick();
+        afterwards = user->prompter.notices();
+        for (int r = 0; r < list->list().rowCount(); ++r) afterwards << list->list().text(r, QStringLiteral("sample_name"));
+        d->reject();
+    });
+    EXPECT_TRUE(core::openWindow(QStringLiteral("Tsamplet2")));
+    samples::destroyForms();
+    EXPECT_EQ(whileAway.value(0), msg::connectionBroken);
+    EXPECT_EQ(kept, "Bas");
+    EXPECT_EQ(afterwards, QStringList{QStringLiteral("Basalt")});
 }
