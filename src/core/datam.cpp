@@ -28,7 +28,7 @@ Tdm& dm()
 bool hasDm() { return current != nullptr; }
 
 Tdm::Tdm(QObject* parent) : QObject(parent), program_version(QStringLiteral(SAXORA_VERSION)),
-      cancelOffer_(std::make_unique<CancelOffer>(conn_)), lookup_(&conn_)
+                            cancelOffer_(std::make_unique<CancelOffer>(conn_)), lookup_(&conn_)
 {
     setObjectName(QStringLiteral("Tdm"));
 #if defined(SAXORA_EDITION_CODE_EDITION_DESCRIPTIVE)

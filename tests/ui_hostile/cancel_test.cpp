@@ -103,7 +103,8 @@ protected:
 TEST_F(Cancelling, AClickOnCancelAfterTwoSecondsStopsTheStatementAndTheSessionWorksOn)
 {
     qint64 ms = 0;
-    const QString state = runLong(QStringLiteral("select pg_sleep(60)"), [] { queueClick(core::pwait()->cancelButton()); }, &ms);
+    const QString state = runLong(
+        QStringLiteral("select pg_sleep(60)"), [] { queueClick(core::pwait()->cancelButton()); }, &ms);
     EXPECT_EQ(state, "57014");
     EXPECT_EQ(message, msg::statementCancelled);
     EXPECT_LT(ms, 10000);
@@ -165,7 +166,7 @@ TEST_F(Cancelling, ASaveBlockedByAnotherUsersLockIsCancelledKeepsTheTextAndSaves
     const QString id = scalar(QStringLiteral("insert into labort (labor_nev,orszag_kod,iranyitosz,varos_kod,utca_hazsz,letre_user,"
                                              "letre_dat) values ('Museum',%1,'1111',%2,'Main 1',(select user_id from users where "
                                              "user_name='admin'),now()) returning labor_kod")
-                                 .arg(country, city));
+                                  .arg(country, city));
     // another user holds the row
     admin().exec(QStringLiteral("begin; select 1 from labort where labor_kod=%1 for update").arg(id));
 
@@ -205,7 +206,7 @@ TEST_F(Cancelling, ATransactionCancelledWhileWaitingForALockLeavesNoAbortedTrans
                                              "iranyitosz,varos_kod,utca_hazsz,osszefogl,letre_user,letre_dat) values "
                                              "('Mr.','Dr.','Ann','Kis','M','Curator',%1,'1111',%2,'Main 1','',(select user_id "
                                              "from users where user_name='admin'),now()) returning nev_kod")
-                                 .arg(country, city));
+                                  .arg(country, city));
     admin().exec(QStringLiteral("begin; select 1 from szemelyt where nev_kod=%1 for update").arg(id));
 
     auto* editor = core::Forms::get<reference::Tszemelym>(QStringLiteral("Tszemelym"));

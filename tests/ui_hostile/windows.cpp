@@ -19,9 +19,9 @@
 #include "samples/forms_samples.h"
 #include "samples/sections/conservation/konz_page.h"
 #include "samples/sections/description/desc_page.h"
+#include "samples/sections/identification/ident_page.h"
 #include "samples/sections/measurements/meres_section.h"
 #include "samples/sections/measurements/meresm_f.h"
-#include "samples/sections/identification/ident_page.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -151,9 +151,9 @@ HostileWindow literature()
         auto* e = core::Forms::get<reference::Tlitm>(QStringLiteral("Tlitm"));
         e->setRecordId(id);
         inWindow<reference::Tlitm>(h, e, [&](reference::Tlitm* e) {
-            QWidget* fields[] = {e->titleEdit(),  e->authorsEdit(), e->editorsEdit(),   e->mnemonicEdit(),
-                                 e->keywordsEdit(), e->abstractEdit(), e->doiEdit(),    e->urlEdit(),
-                                 e->publisherEdit(), e->placeEdit(),  e->bookPagesEdit()};
+            QWidget* fields[] = {e->titleEdit(), e->authorsEdit(), e->editorsEdit(), e->mnemonicEdit(),
+                                 e->keywordsEdit(), e->abstractEdit(), e->doiEdit(), e->urlEdit(),
+                                 e->publisherEdit(), e->placeEdit(), e->bookPagesEdit()};
             type(fields[f], text);
             h.press(e->saveButton());
         });

@@ -46,7 +46,7 @@ private:
     QPointer<QDialog> window_;
     QPointer<QWindow> modal_;    // the wait window's transient parent before the offer
     bool transientSet_ = false;  // the wait window joined a modal window's family
-    bool shownHere_ = false;   // the simple wait window was shown for the offer
+    bool shownHere_ = false;     // the simple wait window was shown for the offer
 };
 
 }  // namespace core
