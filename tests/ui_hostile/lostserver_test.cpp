@@ -107,7 +107,13 @@ class LostServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        server = new OwnServer;
+        // a server that does not start fails each test with the reason; a failure
+        // here would only mark them skipped
+        try {
+            server = new OwnServer;
+        } catch (const std::exception& e) {
+            startFailure = e.what();
+        }
     }
     static void TearDownTestSuite()
     {
@@ -116,6 +122,7 @@ protected:
     }
     void SetUp() override
     {
+        ASSERT_NE(server, nullptr) << "the test's own server did not start: " << startFailure;
         dm = std::make_unique<core::Tdm>();
         ASSERT_EQ(dm->conn().connect(server->program()).toStdString(), "Ok");
         user = std::make_unique<testing_support::ScriptedUser>();
@@ -127,7 +134,7 @@ protected:
     }
     void TearDown() override
     {
-        server->start();  // for the next test, also when this one failed half-way
+        if (server) server->start();  // for the next test, also when this one failed half-way
         reference::destroyForms();
         user.reset();
         dm.reset();
@@ -141,11 +148,13 @@ protected:
     }
 
     static OwnServer* server;
+    static std::string startFailure;
     std::unique_ptr<core::Tdm> dm;
     std::unique_ptr<testing_support::ScriptedUser> user;
 };
 
 OwnServer* LostServer::server = nullptr;
+std::string LostServer::startFailure;
 
 }  // namespace
 
