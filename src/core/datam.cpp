@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/uzenetmod.h"
+#include "core/wait/canceloffer.h"
 #include "db/sqltext.h"
 
 #include <QDialog>
@@ -26,7 +27,8 @@ Tdm& dm()
 
 bool hasDm() { return current != nullptr; }
 
-Tdm::Tdm(QObject* parent) : QObject(parent), program_version(QStringLiteral(SAXORA_VERSION)), lookup_(&conn_)
+Tdm::Tdm(QObject* parent) : QObject(parent), program_version(QStringLiteral(SAXORA_VERSION)),
+                            cancelOffer_(std::make_unique<CancelOffer>(conn_)), lookup_(&conn_)
 {
     setObjectName(QStringLiteral("Tdm"));
 #if defined(SAXORA_EDITION_CODE_EDITION_DESCRIPTIVE)
@@ -129,6 +131,8 @@ QString Tdm::hibauzi(const db::DbError& e)
 {
     const QString& state = e.sqlstate();
     if (state == QLatin1String("23505")) return msg::recordExists;
+    if (state == QLatin1String("57014"))
+        return e.primary().contains(QLatin1String("statement timeout")) ? msg::statementTimedOut : msg::statementCancelled;
     const QString byText = hibauzi(e.message());
     if (byText == msg::recordExists) return byText;
     if (state.startsWith(QLatin1String("08")) || e.connectionLost()) return msg::connectionBroken;

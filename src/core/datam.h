@@ -20,6 +20,8 @@ class QDialog;
 
 namespace core {
 
+class CancelOffer;
+
 enum class Edition { Stone,
                      Descriptive };
 
@@ -173,6 +175,8 @@ private:
     QString lookup(const QString& statement, const QString& id, const QString& column);
 
     db::Connection conn_;
+    // "Cancel" for the session's long statements; ends before the session does
+    std::unique_ptr<CancelOffer> cancelOffer_;
     db::Query lookup_;
     Prompter* prompter_ = nullptr;
     std::unique_ptr<Prompter> messageWindow_;

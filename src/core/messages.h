@@ -79,6 +79,15 @@ inline const QString unsavedChanges = QStringLiteral("The changes in this window
 inline const QString unsavedPageChanges = QStringLiteral("The changes on the page \"%1\" have not been saved.\rDo you wish to save them?");
 inline const QString homogenityEmpty = QStringLiteral("The field 'homogenous' or 'inhomogenous' is empty!");
 
+// a statement stopped on the server (SQLSTATE 57014): at the user's request, or by
+// the server's statement time limit; a transaction it ran in was rolled back
+inline const QString statementCancelled =
+    QStringLiteral("The database operation was cancelled before it finished: nothing of it has been saved.");
+inline const QString statementTimedOut = QStringLiteral(
+    "The database operation took too long and the server stopped it: nothing of it has been saved.");
+// while a statement runs long: the wait window's button
+inline const QString cancelCaption = QStringLiteral("Cancel");
+
 // a typed text longer than its column can hold (%1 the field's label, %2 the limit)
 inline QString textTooLong(QString label, int limit)
 {

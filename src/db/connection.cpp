@@ -13,7 +13,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <thread>
 
 namespace db {
 namespace {
@@ -135,24 +134,10 @@ DbError lostError(const QString& message, const QString& state = QStringLiteral(
     return DbError(message, state, message, {}, true);
 }
 
-// Asks the server to stop what a dropped session may still be running there. libpq
-// opens the request's own connection without any time limit, so it goes from a
-// thread of its own that nobody waits for; it ends once the server answers or the
-// route fails for good.
-void cancelInBackground(PGcancel* cancel)
-{
-    if (!cancel) return;
-    std::thread([cancel] {
-        char error[256];
-        PQcancel(cancel, error, int(sizeof error));
-        PQfreeCancel(cancel);
-    }).detach();
-}
-
-void serveTimersAndPainting()
+void serveTimersAndPainting(bool withInput)
 {
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QCoreApplication::processEvents(withInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 10);
 }
 
 }  // namespace
@@ -318,7 +303,8 @@ void Connection::waitUntil(const std::function<bool()>& ready)
             if ((p.revents & ~POLLOUT) && !PQconsumeInput(conn_)) return;  // broken; the results say so
             silence.restart();
         }
-        if (haveApp && clock.elapsed() >= 5) serveTimersAndPainting();
+        if (haveApp && clock.elapsed() >= 5) serveEvents();
+        noteLongWait();
         if (settings_.silenceCheckMs > 0 && silence.elapsed() >= settings_.silenceCheckMs) {
             checkSilentLink(silence.elapsed());
             silence.restart();
@@ -326,13 +312,47 @@ void Connection::waitUntil(const std::function<bool()>& ready)
     }
 }
 
+void Connection::serveEvents() { serveTimersAndPainting(longWaitCalled_); }
+
+void Connection::noteLongWait()
+{
+    if (longWait_ && !longWaitCalled_ && statementClock_.elapsed() >= longWaitMs_) {
+        longWaitCalled_ = true;
+        longWait_(true);
+    }
+    if (cancelWanted_ && !cancelSent_ && conn_) {
+        cancelSent_ = true;
+        cancel_.send(conn_);
+    }
+}
+
+void Connection::setLongWaitHook(int afterMs, std::function<void(bool)> hook)
+{
+    longWaitMs_ = afterMs;
+    longWait_ = std::move(hook);
+}
+
+void Connection::requestCancel()
+{
+    if (busy_) cancelWanted_ = true;
+}
+
+void Connection::endStatement()
+{
+    busy_ = false;
+    cancelWanted_ = cancelSent_ = false;
+    if (!longWaitCalled_) return;
+    longWaitCalled_ = false;
+    if (longWait_) longWait_(false);
+}
+
 void Connection::checkSilentLink(qint64 silentMs)
 {
-    const SessionState state = checkSession(settings_, PQbackendPID(conn_), serveTimersAndPainting);
+    const SessionState state = checkSession(settings_, PQbackendPID(conn_), [this] { serveEvents(); });
     if (state == SessionState::Working || state == SessionState::Unknown) return;
     // The answer will not come. A session the check found idle has been ended on the
     // server already; otherwise ask the server to cancel, for when it can be reached.
-    if (state == SessionState::Unreachable) cancelInBackground(PQgetCancel(conn_));
+    if (state == SessionState::Unreachable) StatementCancel().send(conn_);
     PQfinish(conn_);
     conn_ = nullptr;
     lost_ = true;
@@ -519,12 +539,15 @@ Dataset Connection::run(const QString& sql, const Params& params, bool wantRows,
     noteLostTransaction();
     if (aborted_) refuseInAbortedTransaction(out.text);
     ensureOpen();
+    // a cancel sent for the previous statement must not reach this one
+    cancel_.settle(2000);
     runSessionSetup();
+    statementClock_.start();
     busy_ = true;
-    struct Clear {
-        bool& b;
-        ~Clear() { b = false; }
-    } clear{busy_};
+    struct End {
+        Connection* c;
+        ~End() { c->endStatement(); }
+    } end{this};
 
     const bool callerTransaction = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
     try {

@@ -21,14 +21,23 @@
 // statement has heard nothing for a while (see linkcheck.h); the waiting statement
 // then fails as a lost connection instead of waiting forever.
 //
+// A statement can be stopped: once it has run for a while the session calls its
+// long-wait hook, and from then until it ends the wait also hands user input to
+// the event loop (the hook's owner lets through only what offers a cancel and
+// holds back the rest); requestCancel() then asks the server to stop it, and the
+// statement fails with SQLSTATE 57014 like any other failure (a transaction it
+// ran in is rolled back as above).
+//
 // Bytes travel in libpq's binary format, never as hex text: a text with a bytes
 // parameter is sent with its bytes beside it (it must then be one statement), and
 // openBinary reads a result whose bytea cells are the bytes themselves.
 
+#include "db/cancel.h"
 #include "db/dataset.h"
 #include "db/error.h"
 #include "db/value.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 
@@ -102,6 +111,15 @@ public:
     // the caller has not yet ended it with ROLLBACK or COMMIT
     bool transactionAborted() const { return aborted_; }
 
+    // The hook is called with true once a statement has run for afterMs, and with
+    // false when that statement has ended (nothing for statements that end sooner).
+    // It must not throw.
+    void setLongWaitHook(int afterMs, std::function<void(bool running)> hook);
+    // Asks the server to stop the statement that runs now; nothing when none runs.
+    void requestCancel();
+    // true from requestCancel() until the statement it was meant for has ended
+    bool cancelRequested() const { return cancelWanted_; }
+
     PGconn* handle() const { return conn_; }
     // true while a statement runs (the event loop is then only serving paints and timers)
     bool busy() const { return busy_; }
@@ -124,6 +142,9 @@ private:
     void runSessionSetup();
     bool openSession();
     void waitUntil(const std::function<bool()>& ready);
+    void serveEvents();
+    void noteLongWait();
+    void endStatement();
     void checkSilentLink(qint64 silentMs);
     static void onNotice(void* self, const char* message);
 
@@ -142,6 +163,13 @@ private:
     QString lastNotice_;
     QString sessionSetup_;
     bool setupDue_ = false;  // the setup has not run on this session yet
+    int longWaitMs_ = 0;
+    std::function<void(bool)> longWait_;
+    QElapsedTimer statementClock_;
+    bool longWaitCalled_ = false;  // the hook was told that the statement runs long
+    bool cancelWanted_ = false;
+    bool cancelSent_ = false;
+    StatementCancel cancel_;
 };
 
 }  // namespace db

@@ -5,6 +5,7 @@
 // shared corpus through every field. A window that lands later joins by one row in
 // hostileWindows().
 
+#include "core/modal.h"
 #include "support/windowtest.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,10 @@
 #include <functional>
 #include <map>
 #include <vector>
+
+namespace reference {
+struct RefDesc;
+}
 
 namespace hostile {
 
@@ -42,6 +47,8 @@ struct HostileWindow {
 
 // every row of the suite
 std::vector<HostileWindow> hostileWindows();
+// the rows of the localities, artefacts, geological units, time units, grades and literature
+std::vector<HostileWindow> registerWindows();
 
 // a fresh database with the reference and sample windows, and what the rows need of the test
 class HostileFixture : public testing_support::WindowTest {
@@ -68,5 +75,21 @@ protected:
 private:
     int sentByPress_ = -1;
 };
+
+// types into a line edit, an editable combo box or a text box
+void type(QWidget* w, const QString& text);
+// the greatest key of the table (0 when it has no row)
+QString lastKey(HostileFixture& h, const QString& table, const QString& key);
+QString adminId(HostileFixture& h);
+// the row of a reference list's edit window (RefDesc): every value field in turn
+HostileWindow referenceList(const reference::RefDesc& d);
+
+// shows a registered window through the modal seam with the handler acting in it
+template <class W>
+void inWindow(HostileFixture& h, W* w, std::function<void(W*)> act)
+{
+    h.whenShown<W>(w->objectName(), std::move(act));
+    core::showModal(w);
+}
 
 }  // namespace hostile

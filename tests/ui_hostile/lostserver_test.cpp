@@ -1,7 +1,7 @@
 // A server that goes away while a user works: with text typed in an editor, the
 // server is stopped; "Save" says the connection is broken and keeps everything
 // typed; once the server is back, the next "Save" stores it. The same for a
-// list's re-read and the notice board. The server is one of this test's own, so
+// list's re-read, the notice board and a search. The server is one of this test's own, so
 // that stopping it disturbs no other test.
 
 #include "core/datam.h"
@@ -10,9 +10,13 @@
 #include "core/messages.h"
 #include "core/modal.h"
 #include "core/noticeboard.h"
+#include "core/openers.h"
 #include "reference/forms_reference.h"
 #include "reference/lists/reflist.h"
 #include "reference/people/labormod.h"
+#include "samples/forms_samples.h"
+#include "samples/list/samplet2_form.h"
+#include "samples/search/search_panel.h"
 #include "support/scripted.h"
 #include "support/testdb.h"
 
@@ -103,7 +107,13 @@ class LostServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        server = new OwnServer;
+        // a server that does not start fails each test with the reason; a failure
+        // here would only mark them skipped
+        try {
+            server = new OwnServer;
+        } catch (const std::exception& e) {
+            startFailure = e.what();
+        }
     }
     static void TearDownTestSuite()
     {
@@ -112,6 +122,7 @@ protected:
     }
     void SetUp() override
     {
+        ASSERT_NE(server, nullptr) << "the test's own server did not start: " << startFailure;
         dm = std::make_unique<core::Tdm>();
         ASSERT_EQ(dm->conn().connect(server->program()).toStdString(), "Ok");
         user = std::make_unique<testing_support::ScriptedUser>();
@@ -123,7 +134,7 @@ protected:
     }
     void TearDown() override
     {
-        server->start();  // for the next test, also when this one failed half-way
+        if (server) server->start();  // for the next test, also when this one failed half-way
         reference::destroyForms();
         user.reset();
         dm.reset();
@@ -137,11 +148,13 @@ protected:
     }
 
     static OwnServer* server;
+    static std::string startFailure;
     std::unique_ptr<core::Tdm> dm;
     std::unique_ptr<testing_support::ScriptedUser> user;
 };
 
 OwnServer* LostServer::server = nullptr;
+std::string LostServer::startFailure;
 
 }  // namespace
 
@@ -196,4 +209,41 @@ TEST_F(LostServer, AListsReReadAndTheNoticeBoardSayTheConnectionIsBrokenAndWorkA
     EXPECT_TRUE(board.reload());
     EXPECT_EQ(user->prompter.notices(), QStringList());
     ASSERT_EQ(board.entries().size(), 1u);
+}
+
+TEST_F(LostServer, ASearchSaysTheConnectionIsBrokenKeepsItsCriteriaAndFindsOnceTheServerIsBack)
+{
+    read(QStringLiteral("insert into samplet (sample_name, mint_jel, letre_user, letre_date) values ('Basalt', 1, (select "
+                        "user_id from users where user_name='admin'), now()), ('Granite', 1, (select user_id from users "
+                        "where user_name='admin'), now()) returning sample_id"));
+    samples::createForms();
+    samples::Tsamplet2* list = samples::sampleList();
+    QStringList whileAway, afterwards;
+    QString kept;
+    user->modal.on(QStringLiteral("Tsamplet2"), [&](QDialog* d) {
+        // the panel is made at the list's first showing
+        auto* panel = dynamic_cast<samples::search::Panel*>(list->searchPanel());
+        if (!panel) {
+            ADD_FAILURE() << "no search panel";
+            d->reject();
+            return;
+        }
+        panel->text(QStringLiteral("name"))->setText(QStringLiteral("Bas"));
+        server->stop();
+        user->prompter.clear();
+        panel->keresoClick();
+        whileAway = user->prompter.notices();
+        kept = panel->text(QStringLiteral("name"))->text();
+        server->start();
+        user->prompter.clear();
+        panel->keresoClick();
+        afterwards = user->prompter.notices();
+        for (int r = 0; r < list->list().rowCount(); ++r) afterwards << list->list().text(r, QStringLiteral("sample_name"));
+        d->reject();
+    });
+    EXPECT_TRUE(core::openWindow(QStringLiteral("Tsamplet2")));
+    samples::destroyForms();
+    EXPECT_EQ(whileAway.value(0), msg::connectionBroken);
+    EXPECT_EQ(kept, "Bas");
+    EXPECT_EQ(afterwards, QStringList{QStringLiteral("Basalt")});
 }

@@ -17,19 +17,18 @@
 #include "reference/people/szemelymod.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/forms_samples.h"
+#include "samples/sections/conservation/konz_page.h"
 #include "samples/sections/description/desc_page.h"
 #include "samples/sections/identification/ident_page.h"
+#include "samples/sections/measurements/meres_section.h"
+#include "samples/sections/measurements/meresm_f.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace hostile {
-namespace {
 
-using reference::RefDesc;
-
-// types into a line edit, an editable combo box or a text box
 void type(QWidget* w, const QString& text)
 {
     if (auto* l = qobject_cast<QLineEdit*>(w))
@@ -42,20 +41,14 @@ void type(QWidget* w, const QString& text)
         ADD_FAILURE() << "not a text field: " << w->metaObject()->className();
 }
 
-// shows a registered window through the modal seam with the handler acting in it
-template <class W>
-void inWindow(HostileFixture& h, W* w, std::function<void(W*)> act)
-{
-    h.whenShown<W>(w->objectName(), std::move(act));
-    core::showModal(w);
-}
-
 QString lastKey(HostileFixture& h, const QString& table, const QString& key)
 {
     return h.scalar(QStringLiteral("select coalesce(max(%1), 0) from %2").arg(key, table));
 }
 
 QString adminId(HostileFixture& h) { return h.scalar(QStringLiteral("select user_id from users where user_name='admin'")); }
+
+using reference::RefDesc;
 
 // A reference list's edit window, as its list's "Add" shows it: every value field
 // in turn, the others filled with a plain text.
@@ -91,6 +84,8 @@ HostileWindow referenceList(const RefDesc& d)
     };
     return w;
 }
+
+namespace {
 
 HostileWindow person()
 {
@@ -228,6 +223,67 @@ HostileWindow sampleIdentification()
     return w;
 }
 
+// the conservation page's description
+HostileWindow conservation()
+{
+    HostileWindow w;
+    w.name = QStringLiteral("Tsamplem2_konz");
+    w.writes = {QStringLiteral("samplet")};
+    w.fields = {{"Conservation", QStringLiteral("select konz_desc from samplet where sample_id=%1")}};
+    w.arrange = [](HostileFixture& h) {
+        return h.scalar(QStringLiteral("insert into samplet (sample_name, mint_jel, letre_user, letre_date) values "
+                                       "('Treated', 2, %1, now()) returning sample_id")
+                            .arg(adminId(h)));
+    };
+    w.enter = [](HostileFixture& h, const QString& id, int, const QString& text) {
+        samples::Tsamplem2* editor = samples::sampleEditor();
+        editor->setSampleId(id);
+        inWindow<QDialog>(h, editor, [&](QDialog*) {
+            editor->selectNode(4);
+            auto* konz = dynamic_cast<samples::KonzSection*>(editor->section(QStringLiteral("konz")));
+            type(konz->textBox(), text);
+            for (auto* b : konz->page()->findChildren<core::GradBtn*>())
+                if (b->text() == QLatin1String("Save") && b->isVisibleTo(konz->page())) h.press(b);
+        });
+        return id;
+    };
+    return w;
+}
+
+// a measurement's free name ("Other" material), through "Edit measure"
+HostileWindow measurement()
+{
+    HostileWindow w;
+    w.name = QStringLiteral("Tmeresm");
+    w.writes = {QStringLiteral("meresek")};
+    w.fields = {{"Other material", QStringLiteral("select meres_nev from meresek where meres_id=%1")}};
+    w.arrange = [](HostileFixture& h) {
+        const QString sample = h.scalar(QStringLiteral("insert into samplet (sample_name, mint_jel, letre_user, letre_date) "
+                                                       "values ('Measured', 1, %1, now()) returning sample_id")
+                                            .arg(adminId(h)));
+        return sample + QLatin1Char(',') +
+               h.scalar(QStringLiteral("insert into meresek (id, tipus, mit_mer, meres_nev) values (%1, 332, 5, 'Rim') "
+                                       "returning meres_id")
+                            .arg(sample));
+    };
+    w.enter = [](HostileFixture& h, const QString& context, int, const QString& text) {
+        const QString sample = context.section(QLatin1Char(','), 0, 0), meres = context.section(QLatin1Char(','), 1, 1);
+        samples::Tsamplem2* editor = samples::sampleEditor();
+        editor->setSampleId(sample);
+        inWindow<QDialog>(h, editor, [&](QDialog*) {
+            EXPECT_TRUE(editor->selectNode(3320, meres.toInt()));
+            h.whenShown<samples::Tmeresm>(QStringLiteral("Tmeresm"), [&](samples::Tmeresm* d) {
+                type(d->freeNameBox(), text);
+                h.press(d->saveButton());
+                d->closeButton()->click();
+            });
+            samples::measurementSection(*editor)->editMeasure();
+        });
+        return meres;
+    };
+    return w;
+}
+
 }  // namespace
 
 std::vector<HostileWindow> hostileWindows()
@@ -240,6 +296,9 @@ std::vector<HostileWindow> hostileWindows()
     out.push_back(contact());
     out.push_back(noticeBoard());
     out.push_back(sampleIdentification());
+    out.push_back(conservation());
+    out.push_back(measurement());
+    for (HostileWindow& w : registerWindows()) out.push_back(std::move(w));
     return out;
 }
 

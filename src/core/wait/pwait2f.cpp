@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,6 +104,8 @@ Tpwait2::Tpwait2(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(14, 10, 14, 10);
     layout->addWidget(label);
     layout->addWidget(panel_);
+    cancel_ = makeCancelButton(this);
+    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
     setFixedWidth(300);
     fitHeight();
 }
@@ -112,7 +115,17 @@ void Tpwait2::fitHeight()
     // the window ends 10 pixels below the panel
     resize(width(), sizeHint().height());
     layout()->activate();
-    setFixedHeight(panel_->geometry().bottom() + 1 + 10);
+    const QWidget* last = !cancel_->isHidden() ? static_cast<QWidget*>(cancel_) : panel_;
+    setFixedHeight(last->geometry().bottom() + 1 + 10);
+}
+
+void Tpwait2::offerCancel(bool on)
+{
+    cancel_->setEnabled(true);
+    cancel_->setVisible(on);
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    fitHeight();
 }
 
 Tpwait2* pwait2()

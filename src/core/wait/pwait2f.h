@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFrame>
 
+class QPushButton;
 class QTimer;
 
 namespace core {
@@ -43,11 +44,16 @@ class Tpwait2 : public QDialog {
 public:
     explicit Tpwait2(QWidget* parent = nullptr);
     WaitBarPanel* panel() const { return panel_; }
-    // height: the panel's top plus its height plus 10 pixels
+    // height: the panel's top plus its height plus 10 pixels (below the button
+    // while it is shown)
     void fitHeight();
+    // "Cancel" below the bar while a statement runs long
+    QPushButton* cancelButton() const { return cancel_; }
+    void offerCancel(bool on);
 
 private:
     WaitBarPanel* panel_;
+    QPushButton* cancel_;
 };
 
 Tpwait2* pwait2();

@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace core {
 
@@ -67,9 +69,13 @@ Tpwait::Tpwait(QWidget* parent) : QDialog(parent)
     setWaitWindowLook(this);
     auto* picture = new QLabel(this);
     picture->setPixmap(hourglass(48));
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(picture);
-    layout->addWidget(pleaseWaitLabel(this), 1);
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(picture);
+    row->addWidget(pleaseWaitLabel(this), 1);
+    layout->addLayout(row);
+    cancel_ = makeCancelButton(this);
+    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
     setFixedSize(260, 80);
     timer_ = new QTimer(this);
     timer_->setInterval(10);
@@ -89,6 +95,14 @@ void Tpwait::tick()
     // belongs to has not ended, so that is not yet the return to the event loop.
     if (hasDm() && dm().conn().busy()) return;
     hide();
+}
+
+void Tpwait::offerCancel(bool on)
+{
+    cancel_->setEnabled(true);
+    cancel_->setVisible(on);
+    layout()->activate();
+    setFixedSize(260, on ? qMax(80, layout()->sizeHint().height()) : 80);
 }
 
 void Tpwait::enableTimer() { timer_->start(); }

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class QPushButton;
 class QTimer;
 
 namespace core {
@@ -20,10 +21,14 @@ public:
     void showNow();
     void enableTimer();
     bool timerEnabled() const;
+    // "Cancel" below the text while a statement runs long; the window grows for it
+    QPushButton* cancelButton() const { return cancel_; }
+    void offerCancel(bool on);
 
 private:
     void tick();
     QTimer* timer_;
+    QPushButton* cancel_;
 };
 
 Tpwait* pwait();

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+
+#include "core/messages.h"
 
 namespace core {
 
@@ -23,6 +26,15 @@ QLabel* pleaseWaitLabel(QWidget* parent)
     label->setFont(f);
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+QPushButton* makeCancelButton(QWidget* parent)
+{
+    auto* b = new QPushButton(msg::cancelCaption, parent);
+    b->setObjectName(QStringLiteral("CancelBtn"));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->hide();
+    return b;
 }
 
 }  // namespace core

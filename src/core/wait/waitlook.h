@@ -5,6 +5,7 @@
 
 class QDialog;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace core {
@@ -12,5 +13,8 @@ namespace core {
 // the window's flags and frame; the frame's style names the window by its objectName
 void setWaitWindowLook(QDialog* window);
 QLabel* pleaseWaitLabel(QWidget* parent);
+// "Cancel", hidden until a statement runs long (see canceloffer.h); it takes no
+// focus, as the window takes none: Escape cancels from the keyboard
+QPushButton* makeCancelButton(QWidget* parent);
 
 }  // namespace core

@@ -169,6 +169,7 @@ bool Tgeo_un_mod::ment(bool close)
         dm.uzenet(msg::geologicalUnitEmpty);
         return false;
     }
+    if (!nameFits()) return false;
     if (!dm.kerdes(msg::confirmSave)) return false;
     const GeoRecord r = record();
     bool asNew = !existing();

@@ -87,6 +87,7 @@ bool Tkorm::ment()
         dm.uzenet(msg::ageEmpty);
         return false;
     }
+    if (!nameFits()) return false;
     // the order goes into the statement as a bare whole number
     if (!db::isPlainInteger(order_->text().trimmed())) {
         dm.uzenet(core::notANumber(QStringLiteral("Order")));

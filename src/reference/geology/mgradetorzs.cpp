@@ -1,5 +1,7 @@
 #include "reference/geology/mgradetorzs.h"
 
+#include "db/sqltext.h"
+
 namespace reference {
 namespace {
 
@@ -9,7 +11,7 @@ RefDesc build()
     RefDesc d;
     d.table = "mgrade";
     d.key = "mgrade_id";
-    d.fields = {{"mgrade_nev", "Metamorphic grade:"}};
+    d.fields = {{"mgrade_nev", "Metamorphic grade:", db::indexedTextLimit}};  // unique: an index holds it
     d.launcher = "mgradetorzs";
     d.listClass = "Tmgrade";
     d.listCaption = "Metamorphic grade";

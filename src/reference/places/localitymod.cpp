@@ -447,6 +447,17 @@ bool Tlocalitym::ment(bool close)
     if (!dm.kerdes(msg::confirmSave)) return false;
 
     bool existing = isExisting();
+    // The statement is built once before anything is sent, with a stand-in for the
+    // continent's key (looked up below): a text it cannot carry is refused with
+    // nothing sent.
+    try {
+        LocalityFields probe = f;
+        probe.continentKey = QStringLiteral("0");
+        (void)(existing ? localityUpdateSql(probe) : localityInsertSql(probe, dm.current_user_id));
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+        return false;
+    }
     std::optional<core::ProcWait> wait(std::in_place);
     try {
         cmd_.open(continentKeySql(continent_->currentText()));

@@ -42,6 +42,13 @@ TreeEditDialog::TreeEditDialog(const QString& className, const QString& caption,
     connect(parentField_, &controls::PickField::clearClicked, this, [this] { parentField_->set(QString(), QString()); });
 }
 
+bool TreeEditDialog::nameFits()
+{
+    if (nameEdit_->text().size() <= db::indexedTextLimit) return true;
+    core::dm().uzenet(msg::textTooLong(QStringLiteral("Name"), db::indexedTextLimit));
+    return false;
+}
+
 void TreeEditDialog::prepare(const QString& id, const QString& parentKey, const QString& parentName)
 {
     idEdit_->setText(id);

@@ -77,6 +77,10 @@ protected:
     // the version of the record shown (none for a new one)
     void rememberVersion();
     core::SaveOutcome guardedSave(const std::vector<db::Statement>& statements, std::function<void()> saveAsNew);
+    // The name is unique among a parent's children, so an index holds it: a longer
+    // name than the index can take is refused with a message before anything is
+    // asked or sent. False when refused.
+    bool nameFits();
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     db::Query& parentsQuery();
