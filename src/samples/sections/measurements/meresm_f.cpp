@@ -293,13 +293,14 @@ bool Tmeresm::save()
     } catch (const db::DbError& e) {
         dm.showError(e);
     }
-    if (saved && onSaved_) onSaved_();
+    if (!saved) return false;  // nothing changed, so the listing stays as it is
+    if (onSaved_) onSaved_();
     try {
         rereadListing(measurementsDataset);
     } catch (const db::DbError& e) {
         dm.showError(e);
     }
-    return saved;
+    return true;
 }
 
 void Tmeresm::pickInstitute()
