@@ -111,7 +111,7 @@ TEST(ServerRestart, StatementsWorkAgainOnceTheServerIsBack)
 {
     // a private server of our own, so the shared test server is left alone
     QTemporaryDir dir;
-    const QString script = QStringLiteral(SAXORA_SOURCE_DIR "/scripts/pg-sandbox");
+    const QString script = testing_support::sourcePath(QStringLiteral("scripts/pg-sandbox"));
     auto run = [&](const QStringList& args) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);

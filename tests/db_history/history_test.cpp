@@ -108,7 +108,7 @@ TEST_F(History, LoadingTheFileAgainKeepsTheHistoryAndTheTriggers)
     const QString id = newSample(QStringLiteral("before"));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(SAXORA_SOURCE_DIR "/scripts/schema-load"), {QStringLiteral("--again"), database->name()});
+    p.start(testing_support::sourcePath(QStringLiteral("scripts/schema-load")), {QStringLiteral("--again"), database->name()});
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
     dm->conn().exec(QStringLiteral("update samplet set sample_name = 'after' where sample_id = ") + id);

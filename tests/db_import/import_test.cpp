@@ -66,7 +66,7 @@ protected:
 
 TEST_F(Import, TheCompilationImportsWithOnlyItsMethodAndInstituteChosen)
 {
-    ImportJob j = job(QString(SAXORA_SOURCE_DIR) + "/tests/db_import/compilation.csv", ImportKind::NewSamples);
+    ImportJob j = job(testing_support::sourcePath(QStringLiteral("tests/db_import/compilation.csv")), ImportKind::NewSamples);
     j.settings.constants.insert(Field::Method, "XRF (X-ray fluorescence)");
     j.settings.constants.insert(Field::Institute, "Geochem Lab");
     // the copy in a folder of our own, so that nothing is written beside the source

@@ -25,7 +25,7 @@ QString env(const char* name, const char* fallback = "")
 QString schemaHash()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
-    const QString dir = QStringLiteral(SAXORA_SOURCE_DIR "/schema");
+    const QString dir = sourcePath(QStringLiteral("schema"));
     QStringList files;
     QDirIterator it(dir, {QStringLiteral("*.sql")}, QDir::Files);
     while (it.hasNext()) files << it.next();  // the top folder only: the demo collection is not in the template
@@ -37,7 +37,7 @@ QString schemaHash()
             h.addData(file.readAll());
         }
     }
-    QFile loader(QStringLiteral(SAXORA_SOURCE_DIR "/scripts/schema-load"));
+    QFile loader(sourcePath(QStringLiteral("scripts/schema-load")));
     if (loader.open(QIODevice::ReadOnly)) h.addData(loader.readAll());
     h.addData(SAXORA_DB_PASSWORD);
     return QString::fromLatin1(h.result().toHex().left(12));
@@ -78,6 +78,11 @@ db::ConnectSettings programSettings(const QString& database)
     return s;
 }
 
+QString sourcePath(const QString& relative)
+{
+    return QStringLiteral(SAXORA_SOURCE_DIR "/") + relative;
+}
+
 QString templateDatabase()
 {
     static QString cached;
@@ -105,7 +110,7 @@ QString templateDatabase()
         // created as a production database is: the users' collation (schema-load --create)
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(SAXORA_SOURCE_DIR "/scripts/schema-load"),
+        p.start(sourcePath(QStringLiteral("scripts/schema-load")),
                 {QStringLiteral("--create"), QStringLiteral("--prog-password"), QStringLiteral(SAXORA_DB_PASSWORD), building});
         p.waitForFinished(600000);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

@@ -20,6 +20,12 @@ namespace testing_support {
 db::ConnectSettings superuserSettings(const QString& database = QStringLiteral("postgres"));
 db::ConnectSettings programSettings(const QString& database);
 
+// A file of the checkout (schema, scripts, fixtures), "scripts/pg-sandbox" say. The
+// checkout's folder is compiled into the support library alone, so that the tests'
+// own objects do not depend on where the checkout lies and a compiler cache serves
+// every clone and worktree.
+QString sourcePath(const QString& relative);
+
 // Name of the up-to-date template database (built on first use).
 QString templateDatabase();
 

@@ -28,7 +28,7 @@ void ExportTest::TearDown()
 
 void ExportTest::loadFixture()
 {
-    QFile f(QStringLiteral(SAXORA_SOURCE_DIR "/tests/ui_export/fixture.sql"));
+    QFile f(testing_support::sourcePath(QStringLiteral("tests/ui_export/fixture.sql")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     admin().exec(QString::fromUtf8(f.readAll()));
 }
@@ -62,7 +62,7 @@ QByteArray ExportTest::exportAs(int fileType, const QString& ids, const std::fun
 
 void ExportTest::expectGolden(const QString& name, const QByteArray& bytes)
 {
-    QFile f(QStringLiteral(SAXORA_SOURCE_DIR "/tests/ui_export/golden/") + name);
+    QFile f(testing_support::sourcePath(QStringLiteral("tests/ui_export/golden/") + name));
     if (qEnvironmentVariableIntValue("SAXORA_UPDATE_GOLDEN") == 1) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);

@@ -52,7 +52,7 @@ public:
         QProcess load;
         load.setProcessEnvironment(environment());
         load.setProcessChannelMode(QProcess::MergedChannels);
-        load.start(QStringLiteral(SAXORA_SOURCE_DIR "/scripts/schema-load"),
+        load.start(testing_support::sourcePath(QStringLiteral("scripts/schema-load")),
                    {QStringLiteral("--create"), QStringLiteral("--prog-password"), QStringLiteral(SAXORA_DB_PASSWORD),
                     QStringLiteral("lost")});
         load.waitForFinished(600000);
@@ -94,7 +94,7 @@ private:
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("PGSANDBOX_FAST"), QStringLiteral("1"));
         p.setProcessEnvironment(e);
-        p.start(QStringLiteral(SAXORA_SOURCE_DIR "/scripts/pg-sandbox"), {what, dir_.path()});
+        p.start(testing_support::sourcePath(QStringLiteral("scripts/pg-sandbox")), {what, dir_.path()});
         p.waitForFinished(300000);
         if (p.exitCode() != 0) throw std::runtime_error("pg-sandbox " + what.toStdString() + " failed: " + p.readAllStandardError().toStdString());
     }
