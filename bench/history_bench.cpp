@@ -81,14 +81,16 @@ int main(int argc, char** argv)
     samples::IdentValues v;
     v.type = 3;
     v.currentUserId = dm->current_user_id;
-    for (int r = 0; r < 2 * rounds; ++r) {
-        const bool on = r % 2 == 0;
-        switchTriggers(owner, on);
+    // One delete and one save in a mode; timed ones are kept. Switching the
+    // triggers alters every table, which makes the session plan its statements
+    // (the triggers' own among them) anew: each switch is followed by one untimed
+    // round, as a program's session has planned them long before a user's save.
+    auto round = [&](int r, bool on, bool timed) {
         const QString id = newSample(true);
         QElapsedTimer t;
         t.start();
         c.exec(samples::sampleDeleteSql(id));
-        del[on].push_back(t.nsecsElapsed() / 1e9);
+        if (timed) del[on].push_back(t.nsecsElapsed() / 1e9);
 
         // the identification save and the page's read after it: with history the
         // guarded save, without it the one update the program sent before
@@ -103,13 +105,19 @@ int main(int argc, char** argv)
         if (on) {
             core::SaveSteps steps;
             steps.build = [&] { return std::vector<db::Statement>{{samples::identUpdateSql(v, s), {}}}; };
-            if (guard.save(c, steps) != core::SaveOutcome::Saved) return 1;
+            if (guard.save(c, steps) != core::SaveOutcome::Saved) return false;
         } else {
             c.exec(samples::identUpdateSql(v, s));
         }
         c.open(samples::identLoadSql(s));
-        save[on].push_back(t.nsecsElapsed() / 1e9);
+        if (timed) save[on].push_back(t.nsecsElapsed() / 1e9);
         c.exec(samples::sampleDeleteSql(s));
+        return true;
+    };
+    for (int r = 0; r < 2 * rounds; ++r) {
+        const bool on = r % 2 == 0;
+        switchTriggers(owner, on);
+        if (!round(r, on, false) || !round(r, on, true)) return 1;
     }
     switchTriggers(owner, true);
 

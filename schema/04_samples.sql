@@ -2,6 +2,8 @@
 -- goes with it (ON DELETE CASCADE); rows of one measurement go with the
 -- measurement, rows of one chemical analysis with the analysis. References to the
 -- reference lists are plain foreign keys, so a list entry in use cannot be deleted.
+-- What the schema gained after its first installations (the import's batch columns
+-- and tables, the external identifier, saved searches) is in 94_upgrade.sql.
 
 create table samplet (
   sample_id   integer primary key default nextval('gen_id'),
@@ -39,13 +41,6 @@ create table samplet (
   mic_desc    text,
   letre_user  integer references users,
   letre_date  timestamp(0),
-  import_batch integer,                   -- the import that created the row (import_batch)
-  -- an IGSN (stored without "IGSN:" or its DOI prefix) or an inventory number;
-  -- unique ignoring case and blanks (samplet_ext_ident_key); "S" and digits is
-  -- what a label's code holds for a sample without one
-  ext_ident   text check (ext_ident = btrim(ext_ident) and ext_ident <> '' and char_length(ext_ident) <= 60
-                          and ext_ident !~ '[[:cntrl:]]'
-                          and upper(regexp_replace(ext_ident, '\s', '', 'g')) !~ '^S[0-9]+$'),
   locality_id_ref integer generated always as (nullif(locality_id, 0)) stored references localityt
 );
 create index samplet_mint_jel on samplet (mint_jel);
@@ -107,8 +102,7 @@ create table alk_met (
   met_id      integer references metodt,
   labor_kod   integer references labort,
   external_id text,
-  date        date,
-  import_batch integer                    -- the import that created the row
+  date        date
 );
 create index alk_met_sample on alk_met (sample_id);
 create index alk_met_met on alk_met (met_id);
@@ -127,7 +121,6 @@ create table met_elem (
   elem_kod   integer not null references elemt,
   sample_id  integer references samplet on delete cascade,
   ertek      double precision,            -- null until the value is saved
-  import_batch integer,                   -- the import that created the row
   unique (alkmet_id, elem_kod)
 );
 create index met_elem_elem on met_elem (elem_kod);
@@ -391,55 +384,3 @@ create index artefactt_name_trgm on artefactt using gin (upper(art_name) gin_trg
 create index art_nev_name_trgm on art_nev using gin (upper(art_name) gin_trgm_ops);
 create index litt_title_trgm on litt using gin (upper(title) gin_trgm_ops);
 
--- Imports -------------------------------------------------------------------------
-
--- One import of a spreadsheet: who, when, which file, how its columns were read
--- and what it wrote. An undo keeps the batch and says when and by whom.
--- Every row an import creates carries its batch_id in its import_batch column.
--- The history does not record those rows one by one: it records the batch's own
--- row, written in the import's transaction (xact_id), and everything done to the
--- rows afterwards (see history_attach in 95_history.sql).
-create table import_batch (
-  batch_id    serial primary key,
-  kind        char(1) not null check (kind in ('S', 'A')),   -- new samples, analyses
-  user_id     integer references users,
-  imported_at timestamp(0) not null default now(),
-  xact_id     xid8 not null default pg_current_xact_id(),   -- the import's transaction
-  file_name   text not null,
-  checksum    text not null,                -- SHA-256 of the file, hex
-  mapping     text not null default '',     -- a line per column: header, target
-  rows_good   integer not null default 0,
-  rows_faulty integer not null default 0,
-  samples     integer not null default 0,   -- samples created
-  analyses    integer not null default 0,   -- analyses created
-  undone_at   timestamp(0),
-  undone_by   integer references users
-);
-create index import_batch_user on import_batch (user_id);
-create index import_batch_undone_by on import_batch (undone_by);
-create index import_batch_xact on import_batch (xact_id);
-create index samplet_import_batch on samplet (import_batch) where import_batch is not null;
-create index alk_met_import_batch on alk_met (import_batch) where import_batch is not null;
-
--- A column mapping kept under a name and offered again for a file with the same headers.
-create table import_mapping (
-  name    text primary key,
-  headers text not null,   -- the file's headers, a line each
-  mapping text not null
-);
-
--- The search panel's criteria kept under a name: a user's own (owner_id) or for
--- everybody (owner_id null, written by users with right D). Picked entries are
--- held by their keys, so that a renamed entry is found under its new name.
-create table saved_search (
-  search_id   serial primary key,
-  search_name text not null check (search_name = btrim(search_name) and search_name <> '' and char_length(search_name) <= 100),
-  owner_id    integer references users on delete cascade,
-  criteria    jsonb not null,
-  created_by  integer references users on delete set null,
-  created_at  timestamp(0) not null default localtimestamp
-);
--- one name once among a user's searches and once among everybody's
-create unique index saved_search_name on saved_search (coalesce(owner_id, 0), upper(search_name));
-create index saved_search_owner on saved_search (owner_id);
-create index saved_search_created_by on saved_search (created_by);

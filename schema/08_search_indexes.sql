@@ -12,8 +12,6 @@ create index samplet_d18o on samplet (d18o);
 create index samplet_caco3 on samplet (caco3);
 create index samplet_sr87 on samplet (sr87);
 
-create index samplet_ext_ident_trgm on samplet using gin (upper(ext_ident) gin_trgm_ops);
-
 create index alk_met_date on alk_met (date);
 create index alk_met_external_id_trgm on alk_met using gin (external_id gin_trgm_ops);
 

@@ -43,112 +43,210 @@ language sql immutable as $$
          end
 $$;
 
--- The one trigger function of every table. Arguments (history_attach fills them):
--- key columns, sample column, owner column, generated columns, hashed columns; each
--- a comma list, '' for none. A row trigger: a sample's delete cascades through
--- dozens of statements that mostly find no row, and only rows cost anything here.
--- It runs as its owner: the program's account may read history but has no right to
--- write it. It is called once per written row, so it sets no search_path of its own
--- (that costs a setting saved and restored per call); instead every name in it that
--- a session's temporary schema could shadow (tables, types) is qualified.
+-- Each table's history is written by a trigger function of its own, made by
+-- history_attach from the table's columns: one insert into history per statement,
+-- from the statement's transition tables, however many rows it wrote (a batch
+-- edit of 50 000 samples is one insert of 50 000 history rows, not 50 000 calls).
+-- What a row leaves:
+--   insert: the new row as jsonb; delete: the old row; update: the changed
+--   columns, old and new (a row that did not change leaves nothing).
+--   Generated columns are left out; large columns (pictures, password digests)
+--   are kept by the md5 of their text.
+--   row_key is the primary key's text (several columns joined by ','), sample_id
+--   and owner_id the columns history_attach names.
+-- An update pairs its old and new rows by the primary key. A row whose key the
+-- update changes has no partner there; the row trigger history_upd_key records
+-- it through history_log. (One statement that moves several keys onto each
+-- other's old values would be paired wrongly; the program changes one row's key
+-- at a time.)
+-- A spreadsheet import's own rows are left out while the transaction names their
+-- batch in saxora.import_batch (set local by the import and by its undo), so that
+-- an import of millions of values is one history row, the batch's, and not one
+-- per value. Later changes, and the delete of rows the import did not create, are
+-- recorded as everywhere else.
+-- The functions run as their owner: the program's account may read history but
+-- has no right to write it. They set no search_path of their own; every name a
+-- session's temporary schema could shadow is qualified instead.
+-- The plan of a statement is kept for the session, made for the transition tables
+-- of one call: the update's pairing of old and new rows is a hash or merge join
+-- (enable_nestloop off), which pairs one row or 50 000 alike, where a nested loop
+-- planned for one row would take 50 000 x 50 000 steps. And the compilation to
+-- machine code (jit) that a guess of millions of rows starts is switched off: it
+-- costs seconds for a statement of milliseconds.
+
+-- The row trigger of an update that changes a row's key (rare). Arguments: key
+-- columns, sample column, owner column, generated columns, hashed columns; each a
+-- comma list, '' for none.
 create or replace function history_log() returns trigger
 language plpgsql security definer as $$
 declare
   uid     pg_catalog.int4 := nullif(pg_catalog.current_setting('saxora.user_id', true), '')::pg_catalog.int4;
-  o       pg_catalog.jsonb;
-  n       pg_catalog.jsonb;
-  r       pg_catalog.jsonb;
+  o       pg_catalog.jsonb := pg_catalog.to_jsonb(old) - pg_catalog.string_to_array(tg_argv[3], ',');
+  n       pg_catalog.jsonb := pg_catalog.to_jsonb(new) - pg_catalog.string_to_array(tg_argv[3], ',');
+  c       pg_catalog.text;
   d_old   pg_catalog.jsonb;
   d_new   pg_catalog.jsonb;
-  c       pg_catalog.text;
 begin
-  if tg_op <> 'INSERT' then
-    o := pg_catalog.to_jsonb(old);
-  end if;
-  if tg_op <> 'DELETE' then
-    n := pg_catalog.to_jsonb(new);
-  end if;
-  if tg_argv[3] <> '' then
-    o := o - pg_catalog.string_to_array(tg_argv[3], ',');
-    n := n - pg_catalog.string_to_array(tg_argv[3], ',');
-  end if;
-  if tg_argv[4] <> '' then
-    -- large columns (pictures) by their md5 only
-    foreach c in array pg_catalog.string_to_array(tg_argv[4], ',') loop
-      if o ->> c is not null then
-        o := o || pg_catalog.jsonb_build_object(c, pg_catalog.md5(o ->> c));
-      end if;
-      if n ->> c is not null then
-        n := n || pg_catalog.jsonb_build_object(c, pg_catalog.md5(n ->> c));
-      end if;
-    end loop;
-  end if;
-  if tg_op = 'UPDATE' then
-    -- the changed columns, old and new, in one pass
-    select pg_catalog.jsonb_object_agg(e.key, o -> e.key), pg_catalog.jsonb_object_agg(e.key, e.value)
-      into d_old, d_new
-      from pg_catalog.jsonb_each(n) e where o -> e.key is distinct from e.value;
-    if d_old is null then
-      return null;
-    end if;
-  else
-    d_old := o;
-    d_new := n;
-  end if;
-  r := coalesce(n, o);
+  foreach c in array pg_catalog.string_to_array(tg_argv[4], ',') loop
+    o := o || pg_catalog.jsonb_build_object(c, pg_catalog.md5(o ->> c));
+    n := n || pg_catalog.jsonb_build_object(c, pg_catalog.md5(n ->> c));
+  end loop;
+  select pg_catalog.jsonb_object_agg(e.key, o -> e.key), pg_catalog.jsonb_object_agg(e.key, e.value)
+    into d_old, d_new
+    from pg_catalog.jsonb_each(n) e where o -> e.key is distinct from e.value;
   insert into public.history (table_name, row_key, sample_id, owner_id, action, user_id, old_values, new_values)
-  values (tg_table_name,
-          case when pg_catalog.strpos(tg_argv[0], ',') = 0 then r ->> tg_argv[0]
-               else public.history_key(r, pg_catalog.string_to_array(tg_argv[0], ',')) end,
-          case when tg_argv[1] = '' then null else (r ->> tg_argv[1])::pg_catalog.int4 end,
-          case when tg_argv[2] = '' then null else (r ->> tg_argv[2])::pg_catalog.int4 end,
-          pg_catalog.left(tg_op, 1), uid, d_old, d_new);
+  values (tg_table_name, public.history_key(n, pg_catalog.string_to_array(tg_argv[0], ',')),
+          (n ->> nullif(tg_argv[1], ''))::pg_catalog.int4, (n ->> nullif(tg_argv[2], ''))::pg_catalog.int4,
+          'U', uid, d_old, d_new);
   return null;
 end
 $$;
 
--- Puts the history triggers on a table (again): its key is its primary key, its
--- generated columns are left out.
+-- Puts the history triggers on a table (again): writes the table's own trigger
+-- function history_rows_<table> and its triggers. Its key is its primary key; a
+-- table that gains or loses a column is attached again (this file loaded again).
 create or replace function history_attach(p_table regclass, p_sample text default '', p_owner text default '',
                                           p_hashed text default '') returns void
 language plpgsql as $$
 declare
+  tname text := (select relname from pg_class where oid = p_table);
+  fname text := 'history_rows_' || tname;
+  hashed text[] := string_to_array(p_hashed, ',');
   keys text;
+  key_r text;
+  key_n text;
+  key_join text;
+  key_changed text;
   generated text;
+  row_r text;
+  diff text;
+  skip_r text := '';
+  sample_r text := 'null::pg_catalog.int4';
+  sample_n text := 'null::pg_catalog.int4';
+  owner_r text := 'null::pg_catalog.int4';
+  owner_n text := 'null::pg_catalog.int4';
   args text;
-  ins_when text := '';
-  del_when text := '';
 begin
-  select string_agg(a.attname, ',' order by k.o) into keys
+  -- the key's text as the jsonb of the row gives it
+  select string_agg(a.attname, ',' order by k.o),
+         string_agg(case when a.atttypid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'text'::regtype,
+                                             'varchar'::regtype) then format('r.%I::text', a.attname)
+                         else format('(pg_catalog.to_jsonb(r.%I) #>> ''{}'')', a.attname) end,
+                    $q$ || ',' || $q$ order by k.o),
+         string_agg(format('o.%1$I = n.%1$I', a.attname), ' and ' order by k.o),
+         string_agg(format('old.%1$I is distinct from new.%1$I', a.attname), ' or ' order by k.o)
+    into keys, key_r, key_join, key_changed
   from pg_index i cross join unnest(i.indkey) with ordinality k(att, o)
   join pg_attribute a on a.attrelid = i.indrelid and a.attnum = k.att
   where i.indrelid = p_table and i.indisprimary;
   if keys is null then
     raise exception 'history_attach: % has no primary key', p_table;
   end if;
+  key_n := replace(key_r, 'r.', 'n.');
   select coalesce(string_agg(attname, ','), '') into generated
   from pg_attribute where attrelid = p_table and attnum > 0 and not attisdropped and attgenerated <> '';
-  args := format('%L, %L, %L, %L, %L', keys, p_sample, p_owner, generated, p_hashed);
-  -- A table whose rows a spreadsheet import creates (column import_batch): the
-  -- import's own rows are left out while the transaction names their batch in
-  -- saxora.import_batch (set local by the import and by its undo), so that an
-  -- import of millions of values is one history row, the batch's, and not one
-  -- per value. Later changes, and the delete of rows the import did not create,
-  -- are recorded as everywhere else.
-  if exists (select 1 from pg_attribute where attrelid = p_table and attname = 'import_batch' and not attisdropped) then
-    ins_when := 'when (new.import_batch is null or new.import_batch::text is distinct from '
-                'current_setting(''saxora.import_batch'', true))';
-    del_when := replace(ins_when, 'new.', 'old.');
+  if p_sample <> '' then
+    sample_r := format('r.%I::pg_catalog.int4', p_sample);
+    sample_n := format('n.%I::pg_catalog.int4', p_sample);
   end if;
+  if p_owner <> '' then
+    owner_r := format('r.%I::pg_catalog.int4', p_owner);
+    owner_n := format('n.%I::pg_catalog.int4', p_owner);
+  end if;
+  -- the whole row: its jsonb without generated columns, hashed columns by md5
+  row_r := format('(pg_catalog.to_jsonb(@) - %L::pg_catalog.text[])', string_to_array(generated, ','));
+  if p_hashed <> '' then
+    select row_r || string_agg(format(' || pg_catalog.jsonb_build_object(%1$L, pg_catalog.md5(pg_catalog.to_jsonb(@.%1$I) #>> ''{}''))', c), '')
+      into row_r from unnest(hashed) c;
+  end if;
+  -- an update's changed columns, one branch per stored column; a type without an
+  -- equality compares its jsonb
+  select string_agg(format('select %1$L::pg_catalog.text as k, %2$s as o, %3$s as n where %4$s', a.attname,
+                           case when a.attname = any (hashed) then format('pg_catalog.to_jsonb(pg_catalog.md5(pg_catalog.to_jsonb(o.%I) #>> ''{}''))', a.attname)
+                                else format('pg_catalog.to_jsonb(o.%I)', a.attname) end,
+                           case when a.attname = any (hashed) then format('pg_catalog.to_jsonb(pg_catalog.md5(pg_catalog.to_jsonb(n.%I) #>> ''{}''))', a.attname)
+                                else format('pg_catalog.to_jsonb(n.%I)', a.attname) end,
+                           case when exists (select 1 from pg_opclass c join pg_am m on m.oid = c.opcmethod
+                                             where m.amname = 'btree' and c.opcdefault
+                                               and (c.opcintype = a.atttypid
+                                                    or exists (select 1 from pg_cast k where k.castsource = a.atttypid
+                                                               and k.casttarget = c.opcintype and k.castmethod = 'b')))
+                                then format('o.%1$I is distinct from n.%1$I', a.attname)
+                                else format('pg_catalog.to_jsonb(o.%1$I) is distinct from pg_catalog.to_jsonb(n.%1$I)', a.attname) end),
+                    E'\n        union all ' order by a.attname)
+    into diff
+  from pg_attribute a
+  where a.attrelid = p_table and a.attnum > 0 and not a.attisdropped and a.attgenerated = '';
+  if exists (select 1 from pg_attribute where attrelid = p_table and attname = 'import_batch' and not attisdropped) then
+    skip_r := ' where r.import_batch is null or r.import_batch::text is distinct from '
+              'pg_catalog.current_setting(''saxora.import_batch'', true)';
+  end if;
+  execute format($f$
+create or replace function %1$I() returns trigger
+language plpgsql security definer set jit = off set enable_nestloop = off set plan_cache_mode = force_generic_plan as $body$
+declare
+  uid pg_catalog.int4 := nullif(pg_catalog.current_setting('saxora.user_id', true), '')::pg_catalog.int4;
+begin
+  if tg_op = 'UPDATE' then
+    if (select pg_catalog.count(*) from (select from new_rows limit 9) few) <= 8 then
+      -- a few rows (a window's save): compared as jsonb, a plan far quicker to start
+      -- (offset 0: each row's jsonb made once, not once per column it is read by)
+      insert into public.history (table_name, row_key, sample_id, owner_id, action, user_id, old_values, new_values)
+      select %2$L, %3$s, %4$s, %5$s, 'U', uid, d.o, d.n
+      from new_rows n join old_rows o on %6$s,
+      lateral (select pg_catalog.jsonb_object_agg(e.key, j.o -> e.key) as o, pg_catalog.jsonb_object_agg(e.key, e.value) as n
+               from (select %13$s as o, %14$s as n offset 0) j, pg_catalog.jsonb_each(j.n) e
+               where j.o -> e.key is distinct from e.value) d
+      where d.o is not null;
+    else
+      -- many rows (a batch edit, an undo): each stored column compared by its type
+      insert into public.history (table_name, row_key, sample_id, owner_id, action, user_id, old_values, new_values)
+      select %2$L, d.k, d.s, d.w, 'U', uid, d.v[1], d.v[2]
+      from (select %3$s as k, %4$s as s, %5$s as w,
+                   (select array[pg_catalog.jsonb_object_agg(c.k, c.o), pg_catalog.jsonb_object_agg(c.k, c.n)]
+                    from (%7$s) c) as v
+            from new_rows n join old_rows o on %6$s) d
+      where d.v[1] is not null;
+    end if;
+  elsif tg_op = 'INSERT' then
+    insert into public.history (table_name, row_key, sample_id, owner_id, action, user_id, new_values)
+    select %2$L, %8$s, %9$s, %10$s, 'I', uid, %11$s from new_rows r%12$s;
+  else
+    insert into public.history (table_name, row_key, sample_id, owner_id, action, user_id, old_values)
+    select %2$L, %8$s, %9$s, %10$s, 'D', uid, %11$s from old_rows r%12$s;
+  end if;
+  return null;
+end
+$body$
+$f$, fname, tname, key_n, sample_n, owner_n, key_join, diff, key_r, sample_r, owner_r, replace(row_r, '@', 'r'), skip_r,
+     replace(row_r, '@', 'o'), replace(row_r, '@', 'n'));
+  execute format('revoke all on function %I() from public', fname);
+  args := format('%L, %L, %L, %L, %L', keys, p_sample, p_owner, generated, p_hashed);
   execute format('drop trigger if exists history_ins on %s', p_table);
   execute format('drop trigger if exists history_upd on %s', p_table);
+  execute format('drop trigger if exists history_upd_key on %s', p_table);
   execute format('drop trigger if exists history_del on %s', p_table);
-  execute format('create trigger history_ins after insert on %s for each row %s execute function history_log(%s)',
-                 p_table, ins_when, args);
-  execute format('create trigger history_upd after update on %s for each row '
-                 'when (old.* is distinct from new.*) execute function history_log(%s)', p_table, args);
-  execute format('create trigger history_del after delete on %s for each row %s execute function history_log(%s)',
-                 p_table, del_when, args);
+  execute format('create trigger history_ins after insert on %s referencing new table as new_rows '
+                 'for each statement execute function %I()', p_table, fname);
+  execute format('create trigger history_upd after update on %s referencing old table as old_rows new table as new_rows '
+                 'for each statement execute function %I()', p_table, fname);
+  execute format('create trigger history_upd_key after update on %s for each row when (%s) '
+                 'execute function history_log(%s)', p_table, key_changed, args);
+  execute format('create trigger history_del after delete on %s referencing old table as old_rows '
+                 'for each statement execute function %I()', p_table, fname);
+end
+$$;
+
+-- The guarded save's check when it sends everything in one round trip (lock,
+-- check, statements, commit): refuses, SQLSTATE SX409, when the record is gone or
+-- another user changed it since the version the window shows, so that nothing is
+-- written and the program asks the user (core/history/recordguard).
+create or replace function history_unchanged(present boolean, changed boolean) returns void
+language plpgsql as $$
+begin
+  if not present or changed then
+    raise exception 'the record was changed or deleted by another user' using errcode = 'SX409';
+  end if;
 end
 $$;
 

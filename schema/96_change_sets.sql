@@ -34,13 +34,28 @@ language sql stable as $$
                    and l.xact_id <> h.xact_id and l.xact_id <> all (ignored))
 $$;
 
+-- How far a table sits below the tables its foreign keys name, along the longest
+-- chain (0: it names none): a row can be put back only after the rows it refers to.
+create or replace function history_table_depth(p_table regclass) returns integer
+language sql stable as $$
+  with recursive up (rel, depth, path) as (
+    select p_table::oid, 0, array[p_table::oid]
+    union all
+    select c.confrelid, u.depth + 1, u.path || c.confrelid
+    from up u join pg_constraint c on c.conrelid = u.rel and c.contype = 'f'
+    where c.confrelid <> all (u.path)
+  )
+  select max(depth) from up
+$$;
+
 -- Writes one change set's values back: the old values (an undo) or the new ones (a
 -- redo), as they were stored, whatever the program's windows would check today.
 -- Set-based: one statement per table, action and set of columns. Rows whose record
 -- was changed since are left unless changed_too. A group the server refuses as a
--- whole (a key whose entry was deleted since, a unique value taken since) is written
--- row by row, and the rows it still refuses are left and counted, so that the rest
--- is restored and nothing fails. Runs with the caller's rights.
+-- whole (a key whose entry was deleted since, a unique value taken since, a table
+-- the caller may not write, such as the CL rows a sample's delete takes along) is
+-- written row by row, and the rows it still refuses are left and counted, so that
+-- the rest is restored and nothing fails. Runs with the caller's rights.
 create or replace function change_set_restore(p_xact xid8, p_old boolean, p_changed_too boolean, p_ignored xid8[],
                                               out restored integer, out left_over integer)
 language plpgsql as $$
@@ -66,9 +81,14 @@ begin
     from history h
     where h.xact_id = p_xact and (p_changed_too or not history_changed_since(h, p_ignored))
     group by 1, 2, 3
-    -- rows written back or removed newest first: a record's dependent rows are
-    -- logged after it when it is made and before it when a delete cascades
-    order by h.action = 'U' desc, max(h.hist_id) desc
+    -- rows written back before rows put back or removed; a record before the rows
+    -- that refer to it when rows are put back, after them when rows are removed
+    -- (a cascading delete logs the record before its dependent rows, so the order
+    -- of the history alone cannot tell); newest first within one depth
+    order by h.action = 'U' desc,
+             case when (h.action = 'I') = p_old then -history_table_depth(to_regclass(h.table_name))
+                  else history_table_depth(to_regclass(h.table_name)) end,
+             max(h.hist_id) desc
   loop
     -- a picture is kept in the history by its md5 only: it cannot be written back
     if g.table_name = 'kepekt' and (g.action <> 'U' or 'kep' = any (g.cols)) then
@@ -106,14 +126,14 @@ begin
       execute replace(body, '@SRC@', src);
       get diagnostics n = row_count;
       restored := restored + n;
-    exception when integrity_constraint_violation then
+    exception when integrity_constraint_violation or insufficient_privilege then
       -- one row at a time: what the server still takes is written, the rest left
       for r in execute format('select s.hist_id from (%s) s', src) loop
         begin
           execute replace(body, '@SRC@', src || format(' and h.hist_id = %s', r.hist_id));
           get diagnostics n = row_count;
           restored := restored + n;
-        exception when integrity_constraint_violation then
+        exception when integrity_constraint_violation or insufficient_privilege then
           left_over := left_over + 1;
         end;
       end loop;

@@ -1,12 +1,14 @@
 // Change sets on a real server: the list, undo and redo of a batch edit and of a
-// plain save, a sample changed by another user since, the right to undo, and an
-// old value whose entry was deleted since.
+// plain save, a sample changed by another user since, the right to undo, an old
+// value whose entry was deleted since, and the undo of a whole sample's delete.
 
 #include "core/datam.h"
 #include "core/history/changesets.h"
 #include "core/messages.h"
 #include "db/sqltext.h"
 #include "samples/batch/batch_run.h"
+#include "samples/list/samplet2_sql.h"
+#include "support/samplerows.h"
 #include "support/testdb.h"
 
 namespace {
@@ -136,6 +138,35 @@ TEST_F(ChangeSets, APlainSaveIsUndoneAndAnEntryDeletedSinceLeavesOnlyItsRow)
     EXPECT_EQ(r.left, 1);
     EXPECT_EQ(scalar(QStringLiteral("select string_agg(concat_ws('/', locality_id, short_d), ',' order by sample_id) from samplet")),
               QStringLiteral("%1/y,%2/x").arg(l2, l3));
+    EXPECT_FALSE(dm->conn().transactionAborted());
+}
+
+TEST_F(ChangeSets, TheUndoOfASampleDeletePutsBackEveryRowButItsPicture)
+{
+    // the delete removes some rows by its own statements and the rest by cascades,
+    // which log a record before the rows that refer to it: the undo must put the
+    // records back first all the same
+    const int s = sample(QStringLiteral("full"), QStringLiteral("x"));
+    testing_support::addSampleRows(QString::number(s), [this](const QString& q) { return scalar(q); });
+    const QString rows = QStringLiteral(
+        "select concat_ws(',', (select count(*) from samplet), (select count(*) from meresek), (select count(*) from meres_nev),"
+        " (select count(*) from meres_sampl_cl), (select count(*) from alk_met), (select count(*) from alkmet_nev),"
+        " (select count(*) from met_elem), (select count(*) from samp_miner), (select count(*) from samp_miner_mac),"
+        " (select count(*) from samp_cl), (select count(*) from phisical_prop), (select count(*) from esrt),"
+        " (select count(*) from faqta), (select count(*) from samp_konz), (select count(*) from mint_lit),"
+        " (select count(*) from kepekt))");
+    const QString before = scalar(rows);
+    ASSERT_EQ(before, QStringLiteral("1,2,1,1,1,1,1,1,1,1,1,1,1,1,2,1"));
+    dm->conn().exec(samples::sampleDeleteSql(QString::number(s)));
+    ASSERT_EQ(scalar(rows), QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"));
+    const QString x = scalar(QStringLiteral("select max(xact_id::text::bigint)::text from history where action = 'D'"));
+
+    const core::RestoreResult r = core::restoreChangeSet(dm->conn(), x, Restore::Undo, false);
+    // left: the picture (kept by its md5 only) and the CL row, which the program
+    // may delete but not write
+    EXPECT_EQ(r.restored, 16);
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(scalar(rows), QStringLiteral("1,2,1,0,1,1,1,1,1,1,1,1,1,1,2,0"));
     EXPECT_FALSE(dm->conn().transactionAborted());
 }
 

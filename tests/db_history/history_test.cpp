@@ -68,6 +68,39 @@ TEST_F(History, InsertUpdateOfTwoFieldsAndDeleteAreRecordedWithTheProgramUser)
     EXPECT_EQ(scalar(QStringLiteral("select count(distinct xact_id) from history where action = 'D'")), QStringLiteral("1"));
 }
 
+TEST_F(History, AStatementOfManyRowsLeavesARowEachAndAChangedKeyIsRecordedToo)
+{
+    dm->conn().exec(QStringLiteral("insert into samplet (sample_name, mint_jel, short_d) values ('m1', 1, 'a'), ('m2', 1, 'b'), ('m3', 1, 'c')"));
+    // one statement: two rows change, one is written with its own value
+    dm->conn().exec(QStringLiteral("update samplet set short_d = case when sample_name = 'm3' then short_d else short_d || '!' end "
+                                   "where sample_name like 'm_'"));
+    // a key changed by the update, and a column kept by its md5
+    dm->conn().exec(QStringLiteral("insert into orszagt (orszag_kod, orszag_nev) values (9001, 'Testland')"));
+    dm->conn().exec(QStringLiteral("update orszagt set orszag_kod = 9002 where orszag_kod = 9001"));
+    dm->conn().exec(QStringLiteral("update users set password = md5('new') where user_name = 'editor'"));
+    const struct {
+        const char* where;
+        QString rows;  // "action|user|old|new" of each row, oldest first
+    } cases[] = {
+        {"table_name = 'samplet' and action = 'I'", QStringLiteral("3")},
+        {"table_name = 'samplet' and action = 'U'",
+         QStringLiteral("U|%1|{\"short_d\": \"a\"}|{\"short_d\": \"a!\"};U|%1|{\"short_d\": \"b\"}|{\"short_d\": \"b!\"}").arg(editorId)},
+        {"table_name = 'orszagt' and action = 'U' and row_key = '9002'",
+         QStringLiteral("U|%1|{\"orszag_kod\": 9001}|{\"orszag_kod\": 9002}").arg(editorId)},
+        {"table_name = 'users' and action = 'U'",
+         QStringLiteral("U|%1|{\"password\": \"%2\"}|{\"password\": \"%3\"}")
+             .arg(editorId, scalar(QStringLiteral("select md5(md5('editor'))")), scalar(QStringLiteral("select md5(md5('new'))")))},
+    };
+    for (const auto& c : cases) {
+        const QString rows = c.rows.contains(QLatin1Char('|'))
+                                 ? scalar(QStringLiteral("select string_agg(concat_ws('|', action, user_id, old_values::text, new_values::text), ';' "
+                                                         "order by new_values::text) from history where ") +
+                                          QLatin1String(c.where))
+                                 : scalar(QStringLiteral("select count(*) from history where ") + QLatin1String(c.where));
+        EXPECT_EQ(rows, c.rows) << c.where;
+    }
+}
+
 TEST_F(History, TheProgramsAccountCannotChangeHistory)
 {
     newSample(QStringLiteral("kept"));

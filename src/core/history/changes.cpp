@@ -221,13 +221,15 @@ QString partsCondition(const std::vector<RecordPart>& parts)
     for (const RecordPart& p : parts) {
         if (p.column == QLatin1String("sample")) {
             // the whole sample: its rows, and the persons of its measurements and analyses
-            // (kept by the measurement or analysis they belong to, as they have no sample column)
+            // (kept by the measurement or analysis they belong to, as they have no sample column);
+            // the keys as arrays computed first, so that each branch reads its own index
+            // (an "in (select ...)" branch of an "or" makes the server read all of history)
             const QString id = db::sqlKey(p.value);
             out << QStringLiteral(
-                       "(h.sample_id = %1 or (h.table_name = 'meres_nev' and h.owner_id in"
-                       " (select row_key::integer from history where table_name = 'meresek' and sample_id = %1))"
-                       " or (h.table_name = 'alkmet_nev' and h.owner_id in"
-                       " (select row_key::integer from history where table_name = 'alk_met' and sample_id = %1)))")
+                       "(h.sample_id = %1 or (h.table_name = 'meres_nev' and h.owner_id = any(array("
+                       "select row_key::integer from history where table_name = 'meresek' and sample_id = %1)))"
+                       " or (h.table_name = 'alkmet_nev' and h.owner_id = any(array("
+                       "select row_key::integer from history where table_name = 'alk_met' and sample_id = %1))))")
                        .arg(id);
             continue;
         }

@@ -73,26 +73,34 @@ Bound bindAll(const std::vector<db::Statement>& statements)
 
 }  // namespace
 
+QString RecordGuard::rowSql() const
+{
+    return QStringLiteral("select 1 from %1 where %2=%3").arg(record_.table, record_.keyColumn, db::quote(record_.key));
+}
+
+QString RecordGuard::changesSql() const
+{
+    // Our own transaction's rows, and those of the window's own saves, are no change
+    // of another user.
+    const QString since = QStringLiteral(
+                              "not pg_visible_in_snapshot(h.xact_id, %1::pg_snapshot)"
+                              " and h.xact_id is distinct from pg_current_xact_id_if_assigned()")
+                              .arg(db::quote(snapshot_)) +
+                          (own_ && !own_->isEmpty() ? QStringLiteral(" and h.xact_id::text <> all(array[%1])").arg(quoted(*own_)) : QString());
+    return historyRowsSql(record_.parts, since);
+}
+
 ConcurrentChange RecordGuard::lockAndRead(db::Connection& c, const QString& pre)
 {
-    const GuardedRecord& r = record_;
-    const QString row = QStringLiteral("select 1 from %1 where %2=%3").arg(r.table, r.keyColumn, db::quote(r.key));
+    const QString row = rowSql();
     // The lock waits for a save of another user to end; each statement after it sees
-    // what that save wrote. Our own transaction's rows are no change of another user.
+    // what that save wrote.
     QString check = QStringLiteral(
                         "select exists(%1)::int as present, pg_current_xact_id_if_assigned()::text as mine, h.*"
                         " from (select 1) one left join lateral (")
                         .arg(row);
-    if (snapshot_.isEmpty()) {
-        check += QStringLiteral("select null::bigint as hist_id) h on true");
-    } else {
-        const QString since = QStringLiteral(
-                                  "not pg_visible_in_snapshot(h.xact_id, %1::pg_snapshot)"
-                                  " and h.xact_id is distinct from pg_current_xact_id_if_assigned()")
-                                  .arg(db::quote(snapshot_)) +
-                              (own_ && !own_->isEmpty() ? QStringLiteral(" and h.xact_id::text <> all(array[%1])").arg(quoted(*own_)) : QString());
-        check += historyRowsSql(r.parts, since) + QStringLiteral(") h on true order by h.hist_id desc");
-    }
+    if (snapshot_.isEmpty()) check += QStringLiteral("select null::bigint as hist_id) h on true");
+    else check += changesSql() + QStringLiteral(") h on true order by h.hist_id desc");
     // The check reads before the statements run (they may change the key itself);
     // the lock has given the transaction its id, so its own rows are left out either
     // way, and the statements' results (no rows) leave the check's rows the answer.
@@ -134,6 +142,35 @@ void RecordGuard::rememberOwnSave(const QString& xact)
     if (own_ && !xact.isEmpty()) own_->append(xact);
 }
 
+bool RecordGuard::saveInOneTrip(db::Connection& c, const QString& statements)
+{
+    // The usual save finds no change of another user: the lock, the check, the
+    // statements, the commit and the new version go in one round trip. The check
+    // refuses (history_unchanged) when the record is gone or was changed; then
+    // nothing is written and the save asks as ever (decide).
+    QString sql = QStringLiteral("begin;") + rowSql() + QStringLiteral(" for update;select history_unchanged(exists(") + rowSql() +
+                  QStringLiteral("), ") +
+                  (snapshot_.isEmpty() ? QStringLiteral("false") : QStringLiteral("exists(") + changesSql() + QLatin1Char(')')) +
+                  QStringLiteral(");");
+    if (!statements.isEmpty()) sql += statements + QLatin1Char(';');
+    // the transaction's id, read after its commit through a setting of the session
+    sql += QStringLiteral(
+        "select set_config('saxora.saved_xact', coalesce(pg_current_xact_id_if_assigned()::text, ''), false);"
+        "commit;select pg_current_snapshot()::text as snap, current_setting('saxora.saved_xact') as mine");
+    db::Dataset d;
+    try {
+        d = c.open(sql);
+    } catch (const db::DbError& e) {
+        rollbackQuietly(c);
+        if (e.sqlstate() == QLatin1String("SX409")) return false;
+        throw;
+    }
+    lastXact_ = d.text(0, QStringLiteral("mine"));
+    rememberOwnSave(lastXact_);
+    snapshot_ = d.text(0, QStringLiteral("snap"));
+    return true;
+}
+
 ConcurrentChoice RecordGuard::beginSave(db::Connection& c, bool canSaveAsNew) { return decide(c, {}, canSaveAsNew); }
 
 SaveOutcome RecordGuard::save(db::Connection& c, const SaveSteps& steps)
@@ -161,6 +198,7 @@ SaveOutcome RecordGuard::save(db::Connection& c, const SaveSteps& steps)
         }
         return SaveOutcome::Saved;
     }
+    if (b.withBytes.empty() && !steps.write && saveInOneTrip(c, joined)) return SaveOutcome::Saved;
     switch (decide(c, joined, bool(steps.saveAsNew))) {
     case ConcurrentChoice::Proceed:
         break;

@@ -99,6 +99,11 @@ private:
     // the question loop; pre: statements run after the lock, before the check
     ConcurrentChoice decide(db::Connection& c, const QString& pre, bool canSaveAsNew);
     ConcurrentChange lockAndRead(db::Connection& c, const QString& pre);
+    // the save without a change of another user in one round trip; false: nothing
+    // was written, the record is gone or was changed
+    bool saveInOneTrip(db::Connection& c, const QString& statements);
+    QString rowSql() const;      // the record's row
+    QString changesSql() const;  // its history rows since the version shown
 
     void rememberOwnSave(const QString& xact);
 
