@@ -75,7 +75,7 @@ void loadAgain(const QString& database)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(SAXORA_SOURCE_DIR "/scripts/schema-load"), {QStringLiteral("--again"), database});
+    p.start(testing_support::sourcePath(QStringLiteral("scripts/schema-load")), {QStringLiteral("--again"), database});
     ASSERT_TRUE(p.waitForFinished(180000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }
