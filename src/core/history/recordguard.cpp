@@ -171,6 +171,20 @@ bool RecordGuard::saveInOneTrip(db::Connection& c, const QString& statements)
     return true;
 }
 
+void RecordGuard::writeNow(db::Connection& c, const QString& sql)
+{
+    if (!own_) own_ = std::make_shared<QStringList>();
+    QString xact;
+    try {
+        xact = c.open(QStringLiteral("begin;") + sql + QStringLiteral(";select pg_current_xact_id()::text as mine")).text(0, 0);
+        c.exec(QStringLiteral("commit"));
+    } catch (...) {
+        rollbackQuietly(c);
+        throw;
+    }
+    rememberOwnSave(xact);
+}
+
 ConcurrentChoice RecordGuard::beginSave(db::Connection& c, bool canSaveAsNew) { return decide(c, {}, canSaveAsNew); }
 
 SaveOutcome RecordGuard::save(db::Connection& c, const SaveSteps& steps)

@@ -86,6 +86,11 @@ public:
     // Guards of one window that write overlapping rows (the sample editor's pages)
     // share the transactions of their saves: those are no change of another user.
     void shareOwnSaves(std::shared_ptr<QStringList> own) { own_ = std::move(own); }
+    // A write of the window that does not wait for its "Save" (a button that stores
+    // at once: a person added to the record): one transaction of its own, remembered
+    // as the window's, so that the next save does not take it for another user's
+    // change. A db::DbError leaves no transaction open.
+    void writeNow(db::Connection& c, const QString& sql);
 
     // See above; a db::DbError leaves no transaction open. A window without a
     // record (never loaded, or new) writes in one transaction without the question.

@@ -4,6 +4,7 @@
 #include "controls/keplet.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/look/style.h"
@@ -65,7 +66,10 @@ Telemm::Telemm(QWidget* parent) : QDialog(parent)
     v->setContentsMargins(14, 14, 14, 12);
     v->addLayout(form);
     v->addStretch(1);
-    v->addLayout(core::buttonRow({save_, closing.cancel}));
+    auto* history = core::historyButton(
+        this, [this] { return QStringLiteral("Element: ") + chem::plainName(symbol_->text()); },
+        [this] { return core::recordParts(QStringLiteral("elemt"), id_->text()); });
+    v->addLayout(core::buttonRow({save_, closing.cancel, history}));
     setTabOrder(oxide_, number_);
     setTabOrder(number_, symbol_);
     setTabOrder(symbol_, save_);
@@ -100,12 +104,15 @@ void Telemm::startNew()
     setOxide(false);
     number_->clear();
     nameAsOpened_.clear();
+    guard_.forget();
 }
 
 bool Telemm::startEdit(const QString& key)
 {
     core::Tdm& dm = core::dm();
     try {
+        guard_.setRecord({QStringLiteral("elemt"), QStringLiteral("elem_kod"), key.trimmed(), core::recordParts(QStringLiteral("elemt"), key)});
+        guard_.loaded(dm.conn());
         const db::Dataset d = dm.conn().open(chem::elemSelectSql(key));
         if (d.isEmpty()) return false;
         id_->setText(d.text(0, QStringLiteral("elem_kod")));
@@ -143,14 +150,21 @@ void Telemm::save()
     const QString key = id_->text().trimmed();
     try {
         if (!key.isEmpty()) {
+            const QString seen = core::RecordGuard::current(dm.conn());
             const db::Dataset stored = dm.conn().open(chem::elemRereadSql(key));
             const QString storedName = stored.isEmpty() ? QString() : stored.text(0, QStringLiteral("elem_nev"));
-            if (storedName != nameAsOpened_ && !dm.kerdes(changedQuestion(nameAsOpened_, storedName))) {
-                // show what is stored now, markup and all: a later save compares against it
-                // and writes the marked-up symbol, never its plain copy
-                nameAsOpened_ = storedName;
-                symbol_->setText(stored.isEmpty() ? QString() : stored.text(0, QStringLiteral("elem_inev")));
-                return;
+            if (storedName != nameAsOpened_) {
+                // the user has seen this change now: the save asks again only about a later one
+                // (a deleted element is still reported as deleted)
+                const bool overwrite = dm.kerdes(changedQuestion(nameAsOpened_, storedName));
+                guard_.setSnapshot(seen);
+                if (!overwrite) {
+                    // show what is stored now, markup and all: a later save compares against it
+                    // and writes the marked-up symbol, never its plain copy
+                    nameAsOpened_ = storedName;
+                    symbol_->setText(stored.isEmpty() ? QString() : stored.text(0, QStringLiteral("elem_inev")));
+                    return;
+                }
             }
         }
         if (!dm.kerdes(msg::confirmSave)) return;
@@ -158,10 +172,20 @@ void Telemm::save()
         const db::Value kind(QString(oxide ? QStringLiteral("O") : QStringLiteral("E")));
         const db::Value atomic = oxide ? db::Value::null() : db::Value(int(number.value));
         core::WaitWindow wait;
-        if (key.isEmpty())
+        bool asNew = key.isEmpty();
+        if (!asNew) {
+            // a change made while the questions above were open is asked about too
+            core::SaveSteps steps;
+            steps.build = [&] {
+                return std::vector<db::Statement>{{chem::elemUpdateSql(key), {{QStringLiteral("par"), symbol}, {QStringLiteral("par2"), atomic}, {QStringLiteral("par3"), kind}, {QStringLiteral("par4"), chem::plainName(symbol)}}}};
+            };
+            steps.reload = [this, key] { startEdit(key); };
+            steps.saveAsNew = [&] { asNew = true; };
+            const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return;
+        }
+        if (asNew)
             dm.conn().exec(chem::elemInsertSql(), {{QStringLiteral("par1"), symbol}, {QStringLiteral("par2"), kind}, {QStringLiteral("par3"), atomic}, {QStringLiteral("par4"), chem::plainName(symbol)}});
-        else
-            dm.conn().exec(chem::elemUpdateSql(key), {{QStringLiteral("par"), symbol}, {QStringLiteral("par2"), atomic}, {QStringLiteral("par3"), kind}, {QStringLiteral("par4"), chem::plainName(symbol)}});
     } catch (const db::DbError& e) {
         dm.showError(e);
         return;

@@ -4,6 +4,8 @@
 // typed and a plain copy without the markup. An oxide has no atomic number; an
 // element needs a whole one.
 
+#include "core/history/recordguard.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -53,6 +55,7 @@ private:
     controls::Tkeplet* preview_;
     core::GradBtn* save_;
     QString nameAsOpened_;
+    core::RecordGuard guard_;  // the version of the entry shown
 };
 
 }  // namespace reference

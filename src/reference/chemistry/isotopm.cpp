@@ -4,6 +4,7 @@
 #include "controls/keplet_lb.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -94,7 +95,10 @@ Tisotopm::Tisotopm(QWidget* parent) : QDialog(parent)
     v->setContentsMargins(14, 14, 14, 12);
     v->addLayout(form);
     v->addStretch(1);
-    v->addLayout(core::buttonRow({save_, closing.cancel}));
+    auto* history = core::historyButton(
+        this, [this] { return QStringLiteral("Isotope: ") + chem::plainName(symbol_->text()); },
+        [this] { return core::recordParts(QStringLiteral("isotopt"), id_->text()); });
+    v->addLayout(core::buttonRow({save_, closing.cancel, history}));
     resize(360, 190);
 }
 
@@ -118,12 +122,15 @@ void Tisotopm::startNew()
     id_->setEnabled(false);
     symbol_->clear();
     setPreview(QString());
+    guard_.forget();
 }
 
 bool Tisotopm::startEdit(const QString& key)
 {
     core::Tdm& dm = core::dm();
     try {
+        guard_.setRecord({QStringLiteral("isotopt"), QStringLiteral("is_kod"), key.trimmed(), core::recordParts(QStringLiteral("isotopt"), key)});
+        guard_.loaded(dm.conn());
         const db::Dataset d = dm.conn().open(chem::isotopeSelectSql(key));
         if (d.isEmpty()) return false;
         id_->setText(d.text(0, QStringLiteral("is_kod")));
@@ -150,10 +157,19 @@ void Tisotopm::save()
     const bool radiogenic = radiogenic_->isChecked();
     try {
         core::WaitWindow wait;
-        if (key.isEmpty())
+        bool asNew = key.isEmpty();
+        if (!asNew) {
+            core::SaveSteps steps;
+            steps.build = [&] {
+                return std::vector<db::Statement>{{chem::isotopeUpdateSql(key), {{QStringLiteral("par"), symbol}, {QStringLiteral("par2"), radiogenic}, {QStringLiteral("par3"), chem::plainName(symbol)}}}};
+            };
+            steps.reload = [this, key] { startEdit(key); };
+            steps.saveAsNew = [&] { asNew = true; };
+            const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return;
+        }
+        if (asNew)
             dm.conn().exec(chem::isotopeInsertSql(), {{QStringLiteral("par1"), symbol}, {QStringLiteral("par2"), radiogenic}, {QStringLiteral("par3"), chem::plainName(symbol)}});
-        else
-            dm.conn().exec(chem::isotopeUpdateSql(key), {{QStringLiteral("par"), symbol}, {QStringLiteral("par2"), radiogenic}, {QStringLiteral("par3"), chem::plainName(symbol)}});
     } catch (const db::DbError& e) {
         dm.showError(e);
         return;

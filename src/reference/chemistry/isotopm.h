@@ -2,6 +2,8 @@
 // Tisotopm "Isotop": one isotope of the register, stable or radiogenic, its
 // symbol typed with the formula markup and previewed in a one-line formula list.
 
+#include "core/history/recordguard.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -46,6 +48,7 @@ private:
     QLineEdit* symbol_;
     controls::Tkeplet_lb* preview_;
     core::GradBtn* save_;
+    core::RecordGuard guard_;  // the version of the entry shown
 };
 
 }  // namespace reference

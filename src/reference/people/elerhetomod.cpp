@@ -3,6 +3,7 @@
 #include "controls/formrow.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -67,7 +68,10 @@ Telerhetom::Telerhetom(QWidget* parent) : QDialog(parent)
     top->setContentsMargins(14, 14, 14, 12);
     top->addLayout(form);
     top->addStretch(1);
-    top->addLayout(core::buttonRow({ok_, cancel_}));
+    auto* history = core::historyButton(
+        this, [this] { return QStringLiteral("Availability: ") + value_->text(); },
+        [this] { return core::recordParts(QStringLiteral("elerheto"), contactId_); });
+    top->addLayout(core::buttonRow({ok_, cancel_, history}));
     resize(400, 150);
 }
 
@@ -90,19 +94,28 @@ void Telerhetom::showEvent(QShowEvent* e)
     cmd_.setConnection(&dm.conn());
     type_->setEditText(QString());
     value_->clear();
+    guard_.forget();
     if (!contactId_.trimmed().isEmpty()) {
         try {
             core::WaitWindow wait;
-            cmd_.open(QStringLiteral("select eler_megnev,eler from elerheto where eler_kod=") + db::sqlKey(contactId_));
-            if (!cmd_.isEmpty()) {
-                type_->setEditText(cmd_.text(0, QStringLiteral("eler_megnev")));
-                value_->setText(cmd_.text(0, QStringLiteral("eler")));
-            }
+            readContact();
         } catch (const db::DbError& err) {
             dm.showError(err);
         }
     }
     type_->setFocus(Qt::OtherFocusReason);
+}
+
+void Telerhetom::readContact()
+{
+    const QString key = contactId_.trimmed();
+    guard_.setRecord({QStringLiteral("elerheto"), QStringLiteral("eler_kod"), key, core::recordParts(QStringLiteral("elerheto"), key)});
+    guard_.loaded(core::dm().conn());
+    cmd_.open(QStringLiteral("select eler_megnev,eler from elerheto where eler_kod=") + db::sqlKey(key));
+    if (!cmd_.isEmpty()) {
+        type_->setEditText(cmd_.text(0, QStringLiteral("eler_megnev")));
+        value_->setText(cmd_.text(0, QStringLiteral("eler")));
+    }
 }
 
 void Telerhetom::save()
@@ -117,8 +130,16 @@ void Telerhetom::save()
     }
     if (!dm.kerdes(msg::confirmSave)) return;
     try {
-        cmd_.exec(contactId_.trimmed().isEmpty() ? contactInsertSql(personId_, type, value)
-                                                 : contactUpdateSql(contactId_, type, value));
+        bool asNew = contactId_.trimmed().isEmpty();
+        if (!asNew) {
+            core::SaveSteps steps;
+            steps.build = [&] { return std::vector<db::Statement>{{contactUpdateSql(contactId_, type, value), {}}}; };
+            steps.reload = [this] { readContact(); };
+            steps.saveAsNew = [&] { asNew = true; };
+            const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return;
+        }
+        if (asNew) cmd_.exec(contactInsertSql(personId_, type, value));
     } catch (const db::DbError& err) {
         dm.showError(err);
         return;

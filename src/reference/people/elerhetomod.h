@@ -1,8 +1,10 @@
 #pragma once
 // The contact dialog Telerhetom ("Availability(Edit)"): one phone number or
 // e-mail address of a person. The person editor sets the contact's key (empty for
-// a new contact) and the person's key before showing it.
+// a new contact) and the person's key before showing it. An existing contact is
+// guarded against the changes of other users since the dialog read it.
 
+#include "core/history/recordguard.h"
 #include "db/query.h"
 
 #include <QDialog>
@@ -42,6 +44,10 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // the contact as stored now, the version the dialog shows; throws db::DbError
+    void readContact();
+
+    core::RecordGuard guard_;
     QString contactId_;
     QString personId_;
     QComboBox* type_;

@@ -2,6 +2,7 @@
 
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/wait/pwaitform.h"
@@ -27,7 +28,8 @@ Taddmetod2::Taddmetod2(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(12, 12, 12, 10);
     v->addWidget(analysis_, 1);
-    v->addLayout(core::buttonRow({ok_, close_}));
+    v->addLayout(core::buttonRow({ok_, close_, core::historyButton(
+                                                   this, [this] { return analysis_->historyTitle(); }, [this] { return analysis_->historyParts(); })}));
     resize(560, 560);
 }
 

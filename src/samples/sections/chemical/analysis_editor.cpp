@@ -5,6 +5,7 @@
 #include "controls/idfield.h"
 #include "core/datam.h"
 #include "core/dates.h"
+#include "core/history/historyw.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/numinput.h"
@@ -122,9 +123,25 @@ void AnalysisEditor::setup(Tsamplem2* editor, const QString& alkmetId)
 {
     editor_ = editor;
     alkmetId_ = alkmetId.trimmed();
+    guard_.forget();
+    // the editor's own saves are no change of another user to the analysis
+    if (editor_) guard_.shareOwnSaves(editor_->ownSaves());
 }
 
 QString AnalysisEditor::sampleId() const { return editor_ ? editor_->sampleId().trimmed() : QString(); }
+
+std::vector<core::RecordPart> AnalysisEditor::historyParts() const
+{
+    return core::recordParts(QStringLiteral("alk_met"), alkmetId_, {QStringLiteral("alkmet_nev"), QStringLiteral("met_elem")});
+}
+
+QString AnalysisEditor::historyTitle() const { return QStringLiteral("Analysis: ") + method_->name(); }
+
+void AnalysisEditor::watch()
+{
+    guard_.setRecord({QStringLiteral("alk_met"), QStringLiteral("alkmet_id"), alkmetId_, historyParts()});
+    guard_.loaded(core::dm().conn());
+}
 
 bool AnalysisEditor::mayChange()
 {
@@ -140,6 +157,7 @@ void AnalysisEditor::load()
     elements_->clear();
     oxides_->clear();
     if (alkmetId_.isEmpty()) {
+        guard_.forget();
         method_->set(QString(), QString());
         institute_->set(QStringLiteral("0"), QString());
         external_->clear();
@@ -147,6 +165,7 @@ void AnalysisEditor::load()
         readPersons();
         return;
     }
+    watch();
     const db::Dataset h = dm.conn().open(analysisHeaderSql(alkmetId_));
     const bool has = !h.isEmpty();
     auto text = [&](const char* field) { return has ? h.text(0, QLatin1String(field)) : QString(); };
@@ -189,6 +208,7 @@ bool AnalysisEditor::save()
     QStringList problems = missingFields();
     // every value is checked before anything is sent: one bad cell saves nothing
     QStringList rows;
+    std::vector<std::pair<QString, QString>> typed;  // code, checked number
     core::NumberFields numbers;
     for (ValueGrid* g : {elements_, oxides_}) {
         for (const ValueGrid::Cell& c : g->cells()) {
@@ -199,7 +219,9 @@ bool AnalysisEditor::save()
             core::NumberRule rule{reference::chem::plainName(c.symbol)};
             rule.exponent = true;  // a stored value comes back in the server's form
             const core::CheckedNumber n = numbers.add(c.code, c.value, rule);
-            if (n.ok && !alkmetId_.isEmpty()) rows << valueUpdateSql(alkmetId_, c.code, n.sql);
+            if (!n.ok) continue;
+            typed.emplace_back(c.code, n.sql);
+            if (!alkmetId_.isEmpty()) rows << valueUpdateSql(alkmetId_, c.code, n.sql);
         }
     }
     problems << numbers.messages();
@@ -208,34 +230,55 @@ bool AnalysisEditor::save()
         return false;
     }
     if (!dm.kerdes(msg::confirmSave)) return false;
-    AnalysisHeader h{sampleId(), method_->id(), institute_->id(), external_->text(), date_->date()};
+    const AnalysisHeader h{sampleId(), method_->id(), institute_->id(), external_->text(), date_->date()};
     try {
         core::ProcWait wait;
-        if (alkmetId_.isEmpty()) {
-            try {
-                dm.conn().exec(analysisInsertSql(h));
-                const db::Dataset key = dm.conn().open(analysisKeySql());
-                if (key.isEmpty()) return false;
-                alkmetId_ = key.text(0, QStringLiteral("alkmet_id"));
-            } catch (const db::DbError&) {
-                try {
-                    dm.conn().exec(QStringLiteral("rollback;"));
-                } catch (const db::DbError&) {
-                    // the failure above is the one to tell
-                }
-                throw;
-            }
-            readPersons();
-            readValues();
-            return true;
+        bool asNew = alkmetId_.isEmpty();
+        if (!asNew) {
+            core::SaveSteps steps;
+            steps.build = [&] {
+                std::vector<db::Statement> out{{analysisUpdateSql(alkmetId_, h), {}}};
+                for (const QString& r : rows) out.push_back({r, {}});
+                return out;
+            };
+            steps.reload = [this] { load(); };
+            // another user deleted the analysis: its header and values as typed make a new one
+            steps.saveAsNew = [&] { asNew = true; };
+            const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return false;
         }
-        dm.conn().exec(QStringLiteral("begin;") + analysisUpdateSql(alkmetId_, h) + QLatin1Char(';') + rows.join(QLatin1Char(';')) +
-                       (rows.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("commit;"));
+        if (asNew) insertAnalysis(typed);
     } catch (const db::DbError& e) {
         dm.showError(e);
         return false;
     }
     return true;
+}
+
+void AnalysisEditor::insertAnalysis(const std::vector<std::pair<QString, QString>>& values)
+{
+    db::Connection& c = core::dm().conn();
+    const AnalysisHeader h{sampleId(), method_->id(), institute_->id(), external_->text(), date_->date()};
+    QString key;
+    try {
+        c.exec(analysisInsertSql(h));
+        key = c.open(analysisKeySql()).text(0, QStringLiteral("alkmet_id"));
+        QStringList rows;
+        for (const auto& [code, number] : values) rows << valueInsertSql(key, code, sampleId()) << valueUpdateSql(key, code, number);
+        if (!rows.isEmpty()) c.exec(rows.join(QLatin1Char(';')));
+        c.exec(QStringLiteral("commit"));
+    } catch (const db::DbError&) {
+        try {
+            c.exec(QStringLiteral("rollback"));
+        } catch (const db::DbError&) {
+            // the failure above is the one to tell
+        }
+        throw;
+    }
+    alkmetId_ = key;
+    watch();
+    readPersons();
+    readValues();
 }
 
 void AnalysisEditor::addValues(ValueGrid* grid)
@@ -251,7 +294,7 @@ void AnalysisEditor::addValues(ValueGrid* grid)
     if (answer == QLatin1String("x")) return;
     for (const QString& code : reference::chem::parseCodes(answer)) {
         try {
-            dm.conn().exec(valueInsertSql(alkmetId_, code, sampleId()));
+            guard_.writeNow(dm.conn(), valueInsertSql(alkmetId_, code, sampleId()));
         } catch (const db::DbError& e) {
             // a value the analysis has already is reported; the others are still added
             dm.showError(e);
@@ -306,7 +349,7 @@ void AnalysisEditor::addPerson()
     const QString person = dm.szemelytorzs(QStringLiteral("0")).trimmed();
     if (noCode(person)) return;
     try {
-        dm.conn().exec(analysisPersonAddSql(alkmetId_, person));
+        guard_.writeNow(dm.conn(), analysisPersonAddSql(alkmetId_, person));
     } catch (const db::DbError& e) {
         dm.showError(e);
     }
@@ -334,7 +377,7 @@ void AnalysisEditor::deletePerson()
     if (alkmetId_.isEmpty() || persons_->currentRow() < 0) return;
     if (!dm.kerdes(msg::confirmDelete)) return;
     try {
-        dm.conn().exec(analysisPersonDeleteSql(alkmetId_, persons_->currentText(QStringLiteral("nev_kod"))));
+        guard_.writeNow(dm.conn(), analysisPersonDeleteSql(alkmetId_, persons_->currentText(QStringLiteral("nev_kod"))));
     } catch (const db::DbError& e) {
         dm.showError(e);
     }

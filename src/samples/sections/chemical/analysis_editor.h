@@ -10,8 +10,11 @@
 //
 // Every change is a change of the sample and needs its owner's right; a value's
 // or a person's delete and clearing a reference need "D". A save checks every
-// value first and writes the analysis and its values as one transaction.
+// value first and writes the analysis and its values as one transaction,
+// guarded against the changes of other users since the analysis was shown (a
+// deleted analysis may be saved as a new one, with its typed values).
 
+#include "core/history/recordguard.h"
 #include "db/query.h"
 
 #include <QString>
@@ -44,6 +47,10 @@ public:
     void setup(Tsamplem2* editor, const QString& alkmetId);
     const QString& alkmetId() const { return alkmetId_; }
     QString sampleId() const;
+    // the analysis's rows in the change history (none for a new analysis)
+    std::vector<core::RecordPart> historyParts() const;
+    // "Analysis: " and the method's name
+    QString historyTitle() const;
 
     // reads the analysis, its persons and values (a new one: empty, today's date);
     // throws db::DbError
@@ -71,6 +78,11 @@ public:
 
 private:
     bool mayChange();
+    // the version of the analysis shown from now on
+    void watch();
+    // a new analysis with its header and these values (code, checked number); its key
+    // stays in the editor; throws db::DbError, leaving no transaction open
+    void insertAnalysis(const std::vector<std::pair<QString, QString>>& values);
     QStringList missingFields() const;
     void readPersons();
     void readValues();
@@ -80,6 +92,7 @@ private:
     Role role_;
     Tsamplem2* editor_ = nullptr;
     QString alkmetId_;
+    core::RecordGuard guard_;  // the version of the analysis shown
     db::Query personList_;
     controls::IdField* method_;
     controls::IdField* institute_;

@@ -58,7 +58,7 @@ QString analysisInsertSql(const AnalysisHeader& h)
            QLatin1Char(',') + dateText(h.date) + QLatin1Char(')');
 }
 
-QString analysisKeySql() { return QStringLiteral("commit; select currval('gen_id') as alkmet_id;"); }
+QString analysisKeySql() { return QStringLiteral("select currval('gen_id') as alkmet_id"); }
 
 QString analysisUpdateSql(const QString& alkmetId, const AnalysisHeader& h)
 {

@@ -27,7 +27,8 @@ struct AnalysisHeader {
     QString externalId;
     QDate date;
 };
-// a new analysis: the insert opens a transaction that the key read commits
+// a new analysis: the insert opens a transaction, the key read stays in it (its
+// values go in with it) and the caller commits
 QString analysisInsertSql(const AnalysisHeader& h);
 QString analysisKeySql();
 QString analysisUpdateSql(const QString& alkmetId, const AnalysisHeader& h);

@@ -4,6 +4,7 @@
 #include "controls/keplet_delegate.h"
 #include "core/datam.h"
 #include "core/forms.h"
+#include "core/history/historyw.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/modal.h"
@@ -101,6 +102,8 @@ ChemicalSection::ChemicalSection(Tsamplem2& editor) : Section(editor)
         if (b->text() == QLatin1String("Save")) save_ = b;
         if (b->text() == QLatin1String("Refresh")) refresh_ = b;
     }
+    bar->layout()->addWidget(core::historyButton(
+        analysisPage_, [this] { return analysis_->historyTitle(); }, [this] { return analysis_->historyParts(); }));
     auto* av = new QVBoxLayout(analysisPage_);
     av->setContentsMargins(0, 0, 0, 0);
     av->setSpacing(6);

@@ -5,17 +5,20 @@
 #include "controls/numberedit.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/numinput.h"
 #include "core/wait/pwait_procf.h"
 #include "db/sqltext.h"
+#include "reference/chemistry/chemsql.h"
 #include "reference/chemistry/forms_chemistry.h"
 #include "reference/chemistry/isotoptorzs.h"
 #include "samples/sections/isotopes/isotope_sql.h"
 
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace samples {
@@ -83,7 +86,10 @@ Tisotopadd::Tisotopadd(QWidget* parent) : QDialog(parent)
     v->setContentsMargins(12, 12, 12, 10);
     v->addLayout(form);
     v->addStretch(1);
-    v->addLayout(core::buttonRow({ok_, closing.cancel}));
+    auto* history = core::historyButton(
+        this, [this] { return QStringLiteral("Isotop: ") + (isotope_->count() ? reference::chem::plainName(isotope_->item(0)->text()) : QString()); },
+        [this] { return core::recordParts(QStringLiteral("samp_isotop"), rowKey_); });
+    v->addLayout(core::buttonRow({ok_, closing.cancel, history}));
     setTabOrder(pick_, clear_);
     setTabOrder(clear_, value_);
     setTabOrder(value_, pm_);
@@ -105,6 +111,34 @@ void Tisotopadd::setup(const QString& type, const QString& sampleId, const QStri
     // as the server wrote them: every digit stays
     value_->setText(value);
     pm_->setText(pm);
+}
+
+void Tisotopadd::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    try {
+        readRow();
+    } catch (const db::DbError& err) {
+        core::dm().showError(err);
+    }
+}
+
+void Tisotopadd::readRow()
+{
+    guard_.forget();
+    if (rowKey_.isEmpty()) return;
+    db::Connection& c = core::dm().conn();
+    guard_.setRecord({QStringLiteral("samp_isotop"), QStringLiteral("samp_is_id"), rowKey_, core::recordParts(QStringLiteral("samp_isotop"), rowKey_)});
+    guard_.loaded(c);
+    const db::Dataset row = c.open(isotopeRowSql(), {{QStringLiteral("par"), db::sqlKey(rowKey_).toInt()}});
+    if (row.isEmpty()) return;  // deleted since the list was read: the save says so
+    isKod_ = row.text(0, QStringLiteral("is_kod"));
+    showName(row.text(0, QStringLiteral("is_inev")));
+    // as the server wrote them: every digit stays
+    value_->setText(row.text(0, QStringLiteral("value")));
+    pm_->setText(row.text(0, QStringLiteral("pm")));
+    if (meresId_.isEmpty()) meresId_ = row.text(0, QStringLiteral("meres_id"));
 }
 
 void Tisotopadd::showName(const QString& name)
@@ -148,22 +182,36 @@ void Tisotopadd::ok()
     try {
         core::ProcWait wait;
         const int isotope = db::sqlKey(isKod_).toInt();
-        if (rowKey_.isEmpty())
-            dm.conn().exec(isotopeRowInsertSql(), {{QStringLiteral("par"), db::sqlKey(sampleId_).toInt()},
-                                                   {QStringLiteral("par2"), isotope},
-                                                   {QStringLiteral("par3"), number(value)},
-                                                   {QStringLiteral("par4"), number(pm)},
-                                                   {QStringLiteral("par5"), meresId_.isEmpty() ? db::Value::null() : db::Value(db::sqlKey(meresId_).toInt())}});
-        else
-            dm.conn().exec(isotopeRowUpdateSql(), {{QStringLiteral("par"), isotope},
-                                                   {QStringLiteral("par2"), number(value)},
-                                                   {QStringLiteral("par3"), number(pm)},
-                                                   {QStringLiteral("par4"), db::sqlKey(rowKey_).toInt()}});
+        bool asNew = rowKey_.isEmpty();
+        if (!asNew) {
+            core::SaveSteps steps;
+            steps.build = [&] {
+                return std::vector<db::Statement>{{isotopeRowUpdateSql(),
+                                                   {{QStringLiteral("par"), isotope},
+                                                    {QStringLiteral("par2"), number(value)},
+                                                    {QStringLiteral("par3"), number(pm)},
+                                                    {QStringLiteral("par4"), db::sqlKey(rowKey_).toInt()}}}};
+            };
+            steps.reload = [this] { readRow(); };
+            steps.saveAsNew = [&] { asNew = true; };
+            const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return;
+        }
+        if (asNew) insertRow(isotope, number(value), number(pm));
     } catch (const db::DbError& e) {
         dm.showError(e);
         return;
     }
     accept();
+}
+
+void Tisotopadd::insertRow(int isotope, const db::Value& value, const db::Value& pm)
+{
+    core::dm().conn().exec(isotopeRowInsertSql(), {{QStringLiteral("par"), db::sqlKey(sampleId_).toInt()},
+                                                   {QStringLiteral("par2"), isotope},
+                                                   {QStringLiteral("par3"), value},
+                                                   {QStringLiteral("par4"), pm},
+                                                   {QStringLiteral("par5"), meresId_.isEmpty() ? db::Value::null() : db::Value(db::sqlKey(meresId_).toInt())}});
 }
 
 }  // namespace samples

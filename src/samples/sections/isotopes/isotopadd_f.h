@@ -2,12 +2,19 @@
 // Tisotopadd "Add Isotop": one isotope row of an isotope measurement: the isotope
 // (picked from the register, restricted to the measurement's kind; the button
 // beside the pick clears it), its value and ± (numbers from -100 to 100, checked
-// when "Ok" is pressed).
+// when "Ok" is pressed). An existing row is read again when the dialog shows and
+// guarded against the changes of other users since; a row deleted meanwhile may be
+// saved again as a new row of its measurement.
+
+#include "core/history/recordguard.h"
 
 #include <QDialog>
 
 class QLineEdit;
 
+namespace db {
+class Value;
+}
 namespace controls {
 class Tkeplet_lb;
 class TNumberEdit;
@@ -41,11 +48,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void showName(const QString& name);
+    // an existing row as stored now, the version the dialog shows; throws db::DbError
+    void readRow();
+    void insertRow(int isotope, const db::Value& value, const db::Value& pm);
 
     QString type_, sampleId_, rowKey_, isKod_, meresId_;
+    core::RecordGuard guard_;
     controls::Tkeplet_lb* isotope_;
     core::GradBtn* pick_;
     core::GradBtn* clear_;

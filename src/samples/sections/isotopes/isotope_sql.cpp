@@ -10,6 +10,11 @@ QString isotopeRowsSql()
                           "left join meresek m on m.meres_id=si.meres_id  left join labort l on l.labor_kod=m.labor_kod  where sampl_id=:par ");
 }
 
+QString isotopeRowSql()
+{
+    return QStringLiteral("select si.is_kod,i.is_inev,si.value,si.pm,si.meres_id from samp_isotop si join isotopt i on i.is_kod=si.is_kod where samp_is_id=:par");
+}
+
 QString isotopeRowInsertSql() { return QStringLiteral("insert into samp_isotop (sampl_id,is_kod,value,pm,meres_id) values (:par,:par2,:par3,:par4,:par5)"); }
 
 QString isotopeRowUpdateSql() { return QStringLiteral("update samp_isotop set is_kod=:par,value=:par2,pm=:par3 where samp_is_id=:par4"); }

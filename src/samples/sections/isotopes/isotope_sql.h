@@ -11,6 +11,8 @@ inline const QString isotopesDataset = QStringLiteral("isotopes");
 
 // the sample's isotope rows with their measurement's date, type and institute; :par the sample
 QString isotopeRowsSql();
+// one row as the dialog shows it (isotope, its name, value, ±, measurement); :par the row
+QString isotopeRowSql();
 // :par sample, :par2 isotope, :par3 value, :par4 ±, :par5 measurement
 QString isotopeRowInsertSql();
 // :par isotope, :par2 value, :par3 ±, :par4 the row; the row keeps its measurement

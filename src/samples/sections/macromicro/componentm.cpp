@@ -6,6 +6,7 @@
 #include "controls/recordfields.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/gradbtn.h"
 #include "core/numinput.h"
 #include "core/wait/pwait_procf.h"
@@ -55,16 +56,40 @@ Tcomponentm::Tcomponentm(Tsamplem2& editor, QWidget* parent) : QDialog(parent), 
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addStretch(1);
-    v->addLayout(core::buttonRow({b.ok, b.cancel}));
+    auto* history = core::historyButton(
+        this, [this] { return QStringLiteral("Component: ") + name_->text(); },
+        [this] { return kind_ ? core::recordParts(kind_->table, key_) : std::vector<core::RecordPart>{}; });
+    v->addLayout(core::buttonRow({b.ok, b.cancel, history}));
     resize(440, 300);
 }
 
 void Tcomponentm::prepare(const ComponentKind& kind, const Component& c)
 {
-    const db::Dataset list = core::dm().conn().open(frequencyListSql());
+    db::Connection& conn = core::dm().conn();
+    const db::Dataset list = conn.open(frequencyListSql());
     kind_ = &kind;
     key_ = c.key;
     fillIdList(frequency_, list, QStringLiteral("freq_id"), QStringLiteral("freq_name"));
+    guard_.forget();
+    Component shown = c;
+    if (!key_.isEmpty()) {
+        guard_.setRecord({kind.table, kind.key, key_, core::recordParts(kind.table, key_)});
+        guard_.loaded(conn);
+        // as stored now, not as the list read it earlier; a component deleted since
+        // keeps what the list showed, and its save says so
+        const db::Dataset row = conn.open(componentRowSql(kind), {{QStringLiteral("par"), db::sqlKey(editor_.sampleId()).toInt()},
+                                                                  {QStringLiteral("key"), db::sqlKey(key_).toInt()}});
+        if (!row.isEmpty()) {
+            auto text = [&](const char* column) { return row.text(0, QString::fromLatin1(column)); };
+            shown = {key_, text("component"), text("color_id"), text("color_name"), text("munsell_id"),
+                     text("munsell_kod"), text("size"), text("freq_id"), text("description")};
+        }
+    }
+    fill(shown);
+}
+
+void Tcomponentm::fill(const Component& c)
+{
     name_->setText(c.name);
     colour_->set(c.colourId, c.colourName);
     munsell_->set(c.munsellId, c.munsellCode);
@@ -89,19 +114,30 @@ void Tcomponentm::ok()
     const db::Value frequency = idOrNull(frequency_->currentData().toString());
     try {
         core::ProcWait wait;
-        db::Params p = {{QStringLiteral("com"), name_->text()},
-                        {QStringLiteral("col"), idOrNull(colour_->id())},
-                        {QStringLiteral("mun"), idOrNull(munsell_->id())},
-                        {QStringLiteral("siz"), sizeValue},
-                        {QStringLiteral("des"), textOrNull(description_->toPlainText())}};
-        if (!key_.isEmpty()) {
-            p.push_back({QStringLiteral("fre"), frequency});
-            p.push_back({QStringLiteral("par"), db::sqlKey(key_).toInt()});
-            dm.conn().exec(componentUpdateSql(*kind_), p);
-        } else {
-            p.push_back({QStringLiteral("freq"), frequency});
-            p.push_back({QStringLiteral("sam"), db::sqlKey(editor_.sampleId()).toInt()});
-            key_ = db::insertReadingKey(dm.conn(), componentInsertSql(*kind_), p, componentKeySql(*kind_), QStringLiteral("sk"));
+        const db::Params p = {{QStringLiteral("com"), name_->text()},
+                              {QStringLiteral("col"), idOrNull(colour_->id())},
+                              {QStringLiteral("mun"), idOrNull(munsell_->id())},
+                              {QStringLiteral("siz"), sizeValue},
+                              {QStringLiteral("des"), textOrNull(description_->toPlainText())}};
+        bool asNew = key_.isEmpty();
+        if (!asNew) {
+            core::SaveSteps steps;
+            steps.build = [&] {
+                db::Params update = p;
+                update.push_back({QStringLiteral("fre"), frequency});
+                update.push_back({QStringLiteral("par"), db::sqlKey(key_).toInt()});
+                return std::vector<db::Statement>{{componentUpdateSql(*kind_), update}};
+            };
+            steps.reload = [this] { prepare(*kind_, {key_, {}, {}, {}, {}, {}, {}, {}, {}}); };
+            steps.saveAsNew = [&] { asNew = true; };
+            const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return;
+        }
+        if (asNew) {
+            db::Params insert = p;
+            insert.push_back({QStringLiteral("freq"), frequency});
+            insert.push_back({QStringLiteral("sam"), db::sqlKey(editor_.sampleId()).toInt()});
+            key_ = db::insertReadingKey(dm.conn(), componentInsertSql(*kind_), insert, componentKeySql(*kind_), QStringLiteral("sk"));
         }
     } catch (const db::DbError& e) {
         dm.showError(e);

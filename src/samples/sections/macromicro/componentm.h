@@ -3,8 +3,11 @@
 // microscopic description, its name, colour, Munsell colour, size, frequency and
 // description. "Ok" saves it (an update of an existing component, an insert that
 // reads back the new key for a new one) and closes; it does nothing while the name
-// is empty, and a refused size or a failed statement keeps the dialog open.
+// is empty, and a refused size or a failed statement keeps the dialog open. An
+// existing component is read again when the dialog is prepared and guarded against
+// the changes of other users since; one deleted meanwhile may be saved as new.
 
+#include "core/history/recordguard.h"
 #include "samples/sections/macromicro/macromicro_sql.h"
 
 #include <QDialog>
@@ -39,7 +42,8 @@ public:
         QString frequencyId;
         QString description;
     };
-    // fills the dialog for this component of the kind (reads the frequency list; throws db::DbError)
+    // fills the dialog for this component of the kind (reads the frequency list and
+    // an existing component as stored now; throws db::DbError)
     void prepare(const ComponentKind& kind, const Component& c);
     // the component's key (a new one's after its "Ok")
     const QString& key() const { return key_; }
@@ -55,7 +59,10 @@ public:
     core::GradBtn* okButton() const { return ok_; }
 
 private:
+    void fill(const Component& c);
+
     Tsamplem2& editor_;
+    core::RecordGuard guard_;  // the version of the component shown
     const ComponentKind* kind_ = nullptr;
     QString key_;
     QLineEdit* name_;

@@ -24,6 +24,8 @@ const ComponentKind& micrComponents()
     return k;
 }
 
+QString componentRowSql(const ComponentKind& k) { return k.listSql + QStringLiteral(" and sm.") + k.key + QStringLiteral("=:key"); }
+
 QString componentUpdateSql(const ComponentKind& k)
 {
     return QStringLiteral("update ") + k.table +

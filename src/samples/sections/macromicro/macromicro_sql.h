@@ -19,6 +19,8 @@ struct ComponentKind {
 const ComponentKind& macrComponents();
 const ComponentKind& micrComponents();
 
+// one component as the list shows it: :par the sample, :key the component
+QString componentRowSql(const ComponentKind& k);
 // :com :col :mun :siz :fre :des, and :par the component's key
 QString componentUpdateSql(const ComponentKind& k);
 // :sam :com :col :mun :siz :freq :des; opens the transaction that the key text commits

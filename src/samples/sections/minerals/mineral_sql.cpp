@@ -40,7 +40,7 @@ db::Params descSaveParams(const Technique& t, const QString& sampleId, const QSt
 
 QString mineralRowSql(const Technique& t, const QString& rowKey)
 {
-    return QStringLiteral("select jarulek_kod,jarulek_nev,ertek,pertek  from ") + t.view + QStringLiteral(" where ") + t.keyColumn + QLatin1Char('=') + db::sqlKey(rowKey);
+    return QStringLiteral("select jarulek_kod,jarulek_nev,ertek,pertek,meres_id  from ") + t.view + QStringLiteral(" where ") + t.keyColumn + QLatin1Char('=') + db::sqlKey(rowKey);
 }
 
 QString mineralInsertSql(const Technique& t, const QString& sampleId, const QString& mineral, const QString& scale, const QString& number)

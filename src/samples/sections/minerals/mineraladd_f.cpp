@@ -5,6 +5,7 @@
 #include "controls/numberedit.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -78,7 +79,10 @@ Tmineraladd::Tmineraladd(QWidget* parent) : QDialog(parent)
     v->setContentsMargins(12, 12, 12, 10);
     v->addLayout(form);
     v->addStretch(1);
-    v->addLayout(core::buttonRow({ok_, cancel_}));
+    auto* history = core::historyButton(
+        this, [this] { return QStringLiteral("Mineral: ") + mineral_->name(); },
+        [this] { return technique_ ? core::recordParts(technique_->table, rowKey_) : std::vector<core::RecordPart>{}; });
+    v->addLayout(core::buttonRow({ok_, cancel_, history}));
     setTabOrder(mineral_->pickButton(), mineral_->clearButton());
     setTabOrder(mineral_->clearButton(), scale_);
     setTabOrder(scale_, exact_);
@@ -109,10 +113,16 @@ void Tmineraladd::prepare()
     scale_->setCurrentIndex(-1);
     scale_->setEditText({});
     exact_->clear();
+    guard_.forget();
     if (!technique_ || rowKey_.isEmpty()) return;
     try {
+        const QString& table = technique_->table;
+        guard_.setRecord({table, technique_->keyColumn, rowKey_, core::recordParts(table, rowKey_)});
+        guard_.loaded(core::dm().conn());
         const db::Dataset row = core::dm().conn().open(mineralRowSql(*technique_, rowKey_));
         if (row.isEmpty()) return;
+        // a row deleted meanwhile is saved again with its measurement
+        if (meresId_.isEmpty()) meresId_ = row.text(0, QStringLiteral("meres_id"));
         mineral_->set(row.text(0, QStringLiteral("jarulek_kod")), row.text(0, QStringLiteral("jarulek_nev")));
         scale_->setEditText(row.text(0, QStringLiteral("ertek")));
         // as the server wrote it: every digit stays
@@ -139,17 +149,29 @@ void Tmineraladd::ok()
     if (!dm.kerdes(msg::confirmSave)) return;
     try {
         core::ProcWait wait;
-        const QString scale = scale_->currentText();
-        if (rowKey_.isEmpty())
-            dm.conn().exec(mineralInsertSql(*technique_, sampleId_, code, scale, exact.sql),
-                           {{QStringLiteral("par2"), meresId_.isEmpty() ? db::Value::null() : db::Value(db::sqlKey(meresId_).toInt())}});
-        else
-            dm.conn().exec(mineralUpdateSql(*technique_, sampleId_, rowKey_, code, scale, exact.sql));
+        bool asNew = rowKey_.isEmpty();
+        if (!asNew) {
+            core::SaveSteps steps;
+            steps.build = [&] {
+                return std::vector<db::Statement>{{mineralUpdateSql(*technique_, sampleId_, rowKey_, code, scale_->currentText(), exact.sql), {}}};
+            };
+            steps.reload = [this] { prepare(); };
+            steps.saveAsNew = [&] { asNew = true; };
+            const core::SaveOutcome outcome = guard_.save(dm.conn(), steps);
+            if (outcome == core::SaveOutcome::Reloaded || outcome == core::SaveOutcome::NotSaved) return;
+        }
+        if (asNew) insertRow(code, exact.sql);
     } catch (const db::DbError& e) {
         dm.showError(e);
         return;
     }
     accept();
+}
+
+void Tmineraladd::insertRow(const QString& mineral, const QString& exact)
+{
+    core::dm().conn().exec(mineralInsertSql(*technique_, sampleId_, mineral, scale_->currentText(), exact),
+                           {{QStringLiteral("par2"), meresId_.isEmpty() ? db::Value::null() : db::Value(db::sqlKey(meresId_).toInt())}});
 }
 
 }  // namespace samples

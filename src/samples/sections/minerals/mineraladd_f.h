@@ -2,7 +2,11 @@
 // Tmineraladd "Mineralogic comp. (Edit)": one mineral row of any of the five
 // techniques: the mineral, its value on the scale ("+++", "++", "+", "+-", or
 // typed) and its exact value (-100 … 100). "Ok" checks the number, asks, writes
-// the row and closes; on a failure the dialog stays open with what was typed.
+// the row and closes; on a failure the dialog stays open with what was typed. An
+// existing row is guarded against the changes of other users since it was shown;
+// a row deleted meanwhile may be saved again as a new row of its measurement.
+
+#include "core/history/recordguard.h"
 
 #include <QDialog>
 
@@ -46,11 +50,14 @@ protected:
 
 private:
     void prepare();
+    // the row as typed, a new one (the row's measurement); throws db::DbError
+    void insertRow(const QString& mineral, const QString& exact);
 
     const Technique* technique_ = nullptr;
     QString sampleId_;
     QString rowKey_;
     QString meresId_;
+    core::RecordGuard guard_;  // the version of the row shown
 
     controls::IdField* mineral_;
     QComboBox* scale_;

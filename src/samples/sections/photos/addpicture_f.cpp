@@ -3,6 +3,7 @@
 #include "controls/formrow.h"
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
+#include "core/history/historyw.h"
 #include "core/look/artwork.h"
 #include "core/look/gradbtn.h"
 #include "core/messages.h"
@@ -119,7 +120,9 @@ Taddpicture::Taddpicture(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(12, 12, 12, 10);
     v->addLayout(top, 1);
-    v->addLayout(core::buttonRow({ok_, cancel_}));
+    auto* history = core::historyButton(
+        this, [this] { return QStringLiteral("Photo: ") + name_->text(); }, [this] { return core::recordParts(QStringLiteral("kepekt"), kepId_); });
+    v->addLayout(core::buttonRow({ok_, cancel_, history}));
     setTabOrder(choose_, clear_);
     setTabOrder(clear_, name_);
     setTabOrder(name_, text_);
@@ -149,6 +152,7 @@ void Taddpicture::showEvent(QShowEvent* e)
 void Taddpicture::prepare()
 {
     saved_ = false;
+    guard_.forget();
     const bool isNew = kepId_.isEmpty();
     path_->clear();
     path_->setEnabled(isNew);
@@ -170,6 +174,8 @@ void Taddpicture::prepare()
     showPreview(current_);
     name_->setFocus();
     try {
+        guard_.setRecord({QStringLiteral("kepekt"), QStringLiteral("kep_id"), kepId_, core::recordParts(QStringLiteral("kepekt"), kepId_)});
+        guard_.loaded(core::dm().conn());
         const db::Dataset d = core::dm().conn().open(photoRowSql(), {{QStringLiteral("id"), db::Value(kepId_.toInt())}});
         if (d.isEmpty()) return;
         name_->setText(d.text(0, QStringLiteral("kepnev")));
@@ -280,12 +286,15 @@ bool Taddpicture::updateExisting()
     const int category = category_->currentIndex() >= 0 ? category_->currentData().toInt() : storedCategory_;
     try {
         core::ProcWait wait;
-        dm.conn().exec(photoUpdateSql(), photoUpdateParams(kepId_, name_->text(), text_->toPlainText(), category));
+        core::SaveSteps steps;
+        steps.build = [&] { return std::vector<db::Statement>{{photoUpdateSql(), photoUpdateParams(kepId_, name_->text(), text_->toPlainText(), category)}}; };
+        steps.reload = [this] { prepare(); };
+        // a photo deleted meanwhile is not stored again: its picture went with it
+        return guard_.save(dm.conn(), steps) == core::SaveOutcome::Saved;
     } catch (const db::DbError& err) {
         dm.showError(err);
         return false;
     }
-    return true;
 }
 
 }  // namespace samples

@@ -5,6 +5,8 @@
 // every opening starts from what the caller set, holding no picture of an
 // earlier opening.
 
+#include "core/history/recordguard.h"
+
 #include <QDialog>
 #include <QImage>
 #include <functional>
@@ -75,6 +77,7 @@ private:
     bool updateExisting();
 
     QString kepId_;
+    core::RecordGuard guard_;  // the version of an existing photo's fields shown
     QString sampleId_;
     QString meresId_;
     int preset_ = 0;
