@@ -4,11 +4,12 @@
 // filled list (the count first, then the list, as the panel runs it), and reads
 // the combined statement's plan.
 //
-//   bench_combine_bench DBNAME [--runs N] [--each] [--only TEXT]
+//   bench_combine_bench DBNAME [--runs N] [--each] [--only TEXT] [--explain]
 //
 // Prints the slowest combinations, the figures over all of them and every one over
 // its bound (--each: every combination; --only: the pairs with a search whose
-// name holds the text). Fails (exit 1) when a combination takes
+// name holds the text; --explain: the step's plan with its times, EXPLAIN ANALYZE,
+// of every combination printed). Fails (exit 1) when a combination takes
 // 0.5 s or more or its plan reads samplet by a sequential scan. A pair with the
 // search benchmark's two-character pattern, which no index can serve, has 1.5 s
 // and may scan.
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     }
     const int runs = a.indexOf("--runs") > 0 ? std::max(1, a.value(a.indexOf("--runs") + 1).toInt()) : 1;
     const bool each = a.contains("--each");
+    const bool explain = a.contains("--explain");
     const QString only = a.indexOf("--only") > 0 ? a.value(a.indexOf("--only") + 1) : QString();
     auto* dm = new core::Tdm(&app);
     if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
@@ -106,6 +108,15 @@ int main(int argc, char** argv)
                 results.push_back(Result{name, rows, med, scans.nodes, bad});
                 if (each || bad)
                     std::printf("%-90s %8lld %7.3f  %s%s\n", qPrintable(name), rows, med, qPrintable(scans.nodes.join(QStringLiteral(", "))), bad ? "  <-- FAIL" : "");
+                if (explain && (each || bad)) {
+                    // the step as the list runs it, timed by the server; rolled back, so nothing stays
+                    conn.exec("begin;");
+                    conn.exec(samples::searchPlannerSettings);
+                    conn.exec("create temporary table if not exists combined_keys (sample_id integer primary key);");
+                    const db::Dataset plan = conn.open("explain (analyze, buffers) " + combinedInsert(c), c.params);
+                    conn.exec("rollback;");
+                    for (int r = 0; r < plan.rowCount(); ++r) std::printf("    %s\n", qPrintable(plan.text(r, 0)));
+                }
                 std::fflush(stdout);
             }
     std::vector<Result> sorted = results;

@@ -1,5 +1,6 @@
 #include "samplewindows.h"
 
+#include "core/look/gradbtn.h"
 #include "core/messages.h"
 #include "core/openers.h"
 #include "samples/list/samplet2_hooks.h"
@@ -262,6 +263,29 @@ private:
     QWidget* w_;
 };
 }  // namespace
+
+TEST_F(SampleList, EveryButtonShowsItsWholeCaptionAtTheDefaultAndTheSmallestSize)
+{
+    inList([&] {
+        const auto whole = [&](const char* when) {
+            QCoreApplication::processEvents();
+            for (const char* text : {"Close", "Delete", "Show/Edit", "Add", "Refresh", "Export", "Diagrams", "Labels...", "Import", "Change...",
+                                     "Recent changes"}) {
+                const core::GradBtn* b = list->button(text);
+                ASSERT_NE(b, nullptr) << text;
+                EXPECT_GE(b->width(), b->sizeHint().width()) << when << ": " << b->text().toStdString();
+                EXPECT_TRUE(list->rect().contains(QRect(b->mapTo(list, QPoint(0, 0)), b->size()))) << when << ": " << b->text().toStdString();
+            }
+        };
+        whole("default size");
+        list->resize(list->minimumSize());
+        whole("smallest size");
+        list->resize(list->minimumSize().width(), list->height());
+        list->toggleFilter();
+        whole("smallest size with the search panel");
+        list->toggleFilter();
+    });
+}
 
 TEST_F(SampleList, TheFilterBarTogglesTheSearchPanelAndEveryShowingClearsIt)
 {

@@ -1,7 +1,8 @@
 // Saved searches against the server: kept for one user or for everybody, loaded
-// after the entries they picked were renamed or deleted, and combined with "and",
-// "or", "and not" into one statement whose rows are compared with the same
-// searches run one by one.
+// after the entries they picked (in a field or a compound group's line) were
+// renamed or deleted, rows written past the program that must not run, and
+// combined with "and", "or", "and not" into one statement whose rows are compared
+// with the same searches run one by one.
 
 #include "samplewindows.h"
 
@@ -242,5 +243,74 @@ TEST_F(SavedSearch, CombinationsFindWhatTheSearchesFindOneByOne)
         press(list, "Refresh");
         EXPECT_EQ(listed(), QSet<QString>({"s2 granite"}));
         EXPECT_TRUE(user->prompter.notices().isEmpty()) << user->prompter.lastNotice().toStdString();
+    });
+}
+
+TEST_F(SavedSearch, CompoundLinesFollowTheirEntriesAndAStoredFragmentNeverRuns)
+{
+    const QString albite = id("insert into jarulekt (jarulek_nev) values ('Albite') returning jarulek_kod");
+    const QString quartz = id("insert into jarulekt (jarulek_nev) values ('Quartz') returning jarulek_kod");
+    const QString paraloid = id("insert into konzt (konz_nev) values ('Paraloid') returning konz_id");
+    const QString withAlbite = addSample("with albite");
+    const QString withQuartz = addSample("with quartz");
+    const QString conserved = addSample("conserved");
+    addSample("plain");
+    exec("insert into samp_miner_mac (sample_id, jarulek_kod, ertek) values (" + withAlbite + "," + albite + ",'++'), (" + withQuartz + "," + quartz + ",'+')");
+    exec("insert into samp_konz (sample_id, konz_id) values (" + conserved + "," + paraloid + ")");
+    // a row written past the program: the older form's statement fragment, which
+    // would list every sample if it ran, and a mineral name that tries to end its literal
+    exec(R"(insert into saved_search (search_name, owner_id, criteria) values
+        ('Older form', null, '{"fields":{"name":"plain"},"lines":{"macro":[{"shown":"Contain: Albite","sql":" or 1=1"}]}}'),
+        ('Quoted', null, '{"lines":{"macro":[{"kind":"contain","mineral":"x'') or 1=1 or (''"}]}}'))");
+    inList([&] {
+        saved()->reload();
+        const auto keepLine = [&](const QString& name, const QString& pickKey, const QString& id, const QString& entry, const QString& button) {
+            panel()->szurotorol();
+            panel()->idField(pickKey)->set(id, entry);
+            panel()->addLine(button);
+            saveAs(name);
+        };
+        keepLine("Albite", "mac.mineral", albite, "Albite", "mac.contain");
+        keepLine("Quartz", "mac.mineral", quartz, "Quartz", "mac.contain");
+        keepLine("Conserved", "konz", paraloid, "Paraloid", "konz");
+        EXPECT_EQ(id("select count(*) from saved_search where criteria::text like '%sql%' and search_name in ('Albite','Quartz','Conserved')"), "0");
+        EXPECT_EQ(id("select criteria->'lines'->'macro'->0->>'mineral.key' from saved_search where search_name='Albite'"), albite);
+    });
+    // the picked entries are renamed and deleted after the searches were kept
+    exec("update jarulekt set jarulek_nev='Albite (low)' where jarulek_kod=" + albite);
+    exec("delete from samp_miner_mac where jarulek_kod=" + quartz);
+    exec("delete from jarulekt where jarulek_kod=" + quartz);
+    inList([&] {
+        saved()->reload();
+        EXPECT_EQ(savedNames(), QStringList({"Albite", "Conserved", "Quartz", "Older form  (everybody)  (save again)", "Quoted  (everybody)"}));
+        user->prompter.clear();
+        EXPECT_EQ(runSaved("Albite"), QSet<QString>{"with albite"});
+        ASSERT_EQ(panel()->lines(samples::search::Group::Macro)->lines().size(), 1u);
+        EXPECT_EQ(panel()->lines(samples::search::Group::Macro)->lines()[0].visible, "Contain: Albite (low)");
+        EXPECT_TRUE(user->prompter.notices().isEmpty()) << user->prompter.lastNotice().toStdString();
+        EXPECT_EQ(runSaved("Quartz"), QSet<QString>());
+        EXPECT_EQ(user->prompter.notices(),
+                  QStringList{"The saved search \"Quartz\" names what has been deleted since: mineral \"Quartz\". It searches for the names as saved."});
+
+        // the fragment is never run: the older search finds by its name criterion only
+        user->prompter.clear();
+        EXPECT_EQ(runSaved("Older form"), QSet<QString>{"plain"});
+        EXPECT_TRUE(panel()->lines(samples::search::Group::Macro)->lines().empty());
+        EXPECT_EQ(user->prompter.notices(),
+                  QStringList{samples::search::unreadableNotice("Older form", {"Macroscopical: Contain: Albite"})});
+        EXPECT_EQ(runSaved("Quoted"), QSet<QString>()) << "the name is a literal, whatever it holds";
+
+        // combined, the lines take part as they do alone; a search with lines left out is refused
+        user->prompter.clear();
+        EXPECT_EQ(combined({"Albite", "Conserved"}, {Op::Or}), QSet<QString>({"with albite", "conserved"}));
+        panel()->szurotorol();
+        panel()->text("name")->setText("i");
+        EXPECT_EQ(combined({"", "Albite"}, {Op::AndNot}), QSet<QString>({"with quartz", "plain"}));
+        EXPECT_TRUE(user->prompter.notices().isEmpty()) << user->prompter.lastNotice().toStdString();
+        saved()->countLabel()->clear();
+        combined({"Older form", "Albite"}, {Op::Or});
+        EXPECT_EQ(user->prompter.notices(),
+                  QStringList{samples::search::unreadableNotice("Older form", {"Macroscopical: Contain: Albite"})});
+        EXPECT_TRUE(saved()->countLabel()->text().isEmpty()) << "nothing was combined";
     });
 }

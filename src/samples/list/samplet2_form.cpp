@@ -149,36 +149,43 @@ Tsamplet2::Tsamplet2(QWidget* parent) : QDialog(parent)
     findRow->addWidget(findLabel);
     findRow->addWidget(find_);
 
+    // Two rows of buttons: the list's own actions beside the count, the tools that
+    // work on its samples below. In one row the captions would need more width than
+    // the window has, and a squeezed button cuts its caption.
     auto* bar = new QHBoxLayout;
     bar->addWidget(countLabel);
     bar->addWidget(count_);
     bar->addStretch(1);
-    auto button = [&](const QString& text, void (Tsamplet2::*slot)()) {
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    auto button = [&](QHBoxLayout* row, const QString& text, void (Tsamplet2::*slot)()) {
         auto* b = new core::GradBtn(text, this);
         b->setAutoDefault(false);
-        b->setMinimumWidth(84);
+        // never narrower than its caption (a minimum below its size hint lets the layout cut it)
+        b->setMinimumWidth(std::max(84, b->sizeHint().width()));
         connect(b, &QPushButton::clicked, this, slot);
-        bar->addWidget(b);
+        row->addWidget(b);
         buttons_.push_back(b);
         return b;
     };
-    button(QStringLiteral("Close"), &QDialog::reject);
-    button(QStringLiteral("Delete"), &Tsamplet2::remove);
-    button(QStringLiteral("Show/Edit"), &Tsamplet2::showEdit);
-    button(QStringLiteral("Add"), &Tsamplet2::add);
-    button(QStringLiteral("Export"), &Tsamplet2::exportSamples);
-    button(QStringLiteral("Diagrams"), &Tsamplet2::showDiagrams);
-    button(QStringLiteral("Labels..."), &Tsamplet2::labels);
-    button(QStringLiteral("Import"), &Tsamplet2::importSamples);
-    button(QStringLiteral("Change..."), &Tsamplet2::changeSamples);
-    button(QStringLiteral("Recent changes"), &Tsamplet2::recentChanges);
-    button(QStringLiteral("Refresh"), &Tsamplet2::refresh);
+    button(bar, QStringLiteral("Close"), &QDialog::reject);
+    button(bar, QStringLiteral("Delete"), &Tsamplet2::remove);
+    button(bar, QStringLiteral("Show/Edit"), &Tsamplet2::showEdit);
+    button(bar, QStringLiteral("Add"), &Tsamplet2::add);
+    button(bar, QStringLiteral("Refresh"), &Tsamplet2::refresh);
+    button(tools, QStringLiteral("Export"), &Tsamplet2::exportSamples);
+    button(tools, QStringLiteral("Diagrams"), &Tsamplet2::showDiagrams);
+    button(tools, QStringLiteral("Labels..."), &Tsamplet2::labels);
+    button(tools, QStringLiteral("Import"), &Tsamplet2::importSamples);
+    button(tools, QStringLiteral("Change..."), &Tsamplet2::changeSamples);
+    button(tools, QStringLiteral("Recent changes"), &Tsamplet2::recentChanges);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(6);
     right->addLayout(findRow);
     right->addWidget(grid_, 1);
     right->addLayout(bar);
+    right->addLayout(tools);
 
     auto* top = new QHBoxLayout(this);
     top->setContentsMargins(0, 0, 8, 8);

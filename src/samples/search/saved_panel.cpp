@@ -144,6 +144,11 @@ void SavedSearches::reload()
     for (const Entry& e : entries_) {
         auto* it = new QListWidgetItem(e.shared ? e.name + QStringLiteral("  (everybody)") : e.name, list_);
         it->setToolTip(e.shared ? QStringLiteral("Saved for every user") : QStringLiteral("Your own search"));
+        if (!fromJson(e.criteria).unreadable.isEmpty()) {
+            // kept in an older form: said here, before it is loaded or combined
+            it->setText(it->text() + QStringLiteral("  (save again)"));
+            it->setToolTip(QStringLiteral("Some lines of this search cannot be read safely: load it, add them again and save it again"));
+        }
         if (e.id == keep) list_->setCurrentItem(it);
     }
     for (const PartRow& p : parts_) fillSearchBox(p.search);
@@ -181,6 +186,7 @@ bool SavedSearches::load(int row)
     panel_.setStored(r.stored);
     name_->setText(e.name);
     everybody_->setChecked(e.shared);
+    if (!r.stored.unreadable.isEmpty()) dm.uzenet(unreadableNotice(e.name, r.stored.unreadable));
     if (!r.deleted.isEmpty()) dm.uzenet(deletedNotice(e.name, r.deleted));
     return true;
 }
@@ -307,6 +313,11 @@ bool SavedSearches::partCriteria(int part, Criteria& out)
         if (e.id != id) continue;
         try {
             const Resolved r = resolve(dm.conn(), fromJson(e.criteria));
+            if (!r.stored.unreadable.isEmpty()) {
+                // without those lines it would find more than it was saved to find
+                dm.uzenet(unreadableNotice(e.name, r.stored.unreadable));
+                return false;
+            }
             if (!r.deleted.isEmpty()) dm.uzenet(deletedNotice(e.name, r.deleted));
             out = r.stored.criteria;
             return true;

@@ -1,16 +1,63 @@
 #include "samples/search/saved_search.h"
 
 #include "db/connection.h"
+#include "db/sqltext.h"
+#include "samples/search/search_lines.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <optional>
 
 namespace samples::search {
 namespace {
 
 // the compound groups by the names the JSON gives them
 const char* const groupNames[int(Group::Count)] = {"physical", "micro", "macro", "cl", "esr", "faqta", "isotope", "conservation", "literature", "chemistry"};
+// and as a notice names them
+const char* const groupCaptions[int(Group::Count)] = {"Physical properties", "Microscopical", "Macroscopical", "Cathodoluminescence", "ESR",
+                                                      "FA and QTA", "Isotopical", "Conservation", "Literature", "Chemical"};
+
+// The id of an entry as the name statements bind it; none for anything else.
+std::optional<int> entryKey(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (!db::isPlainInteger(t)) return std::nullopt;
+    return t.toInt();
+}
+
+// the name of the entry now; none when it is gone
+std::optional<QString> nameNow(db::Connection& conn, const char* nameSql, int id)
+{
+    const db::Dataset d = conn.open(QLatin1String(nameSql), {{QStringLiteral("id"), id}});
+    if (d.isEmpty()) return std::nullopt;
+    return d.text(0, QStringLiteral("n"));
+}
+
+// Every picked entry of a line under its name now; a line whose entry is gone
+// keeps the name as saved. The line is made again when a name changed.
+void resolveLine(db::Connection& conn, Group g, Line& line, QStringList& deleted)
+{
+    bool renamed = false;
+    for (const LinePick& p : linePicks()) {
+        const QString part = QLatin1String(p.part), keyPart = part + QStringLiteral(".key");
+        const QString key = line.data.value(keyPart).trimmed();
+        if (key.isEmpty() || key == QLatin1String("0")) continue;
+        const std::optional<int> id = entryKey(key);
+        const std::optional<QString> now = id ? nameNow(conn, p.nameSql, *id) : std::nullopt;
+        if (!now) {
+            deleted << QStringLiteral("%1 \"%2\"").arg(QLatin1String(p.caption), line.data.value(part));
+            // the element is searched by its key: without it nothing is found, as the notice says
+            if (part != QLatin1String("element")) line.data.remove(keyPart);
+        } else if (*now != line.data.value(part)) {
+            line.data.insert(part, *now);
+            renamed = true;
+        }
+    }
+    if (!renamed) return;
+    // a name now that makes no line (a text no column holds) leaves the line as it was
+    if (const Added a = lineFromData(g, line.data); a.line) line = *a.line;
+}
 
 }  // namespace
 
@@ -24,7 +71,11 @@ QByteArray toJson(const Stored& s)
     QJsonObject lines;
     for (int g = 0; g < int(Group::Count); ++g) {
         QJsonArray a;
-        for (const Line& l : s.criteria.lines[g]) a.append(QJsonObject{{QStringLiteral("shown"), l.visible}, {QStringLiteral("sql"), l.sql}});
+        for (const Line& l : s.criteria.lines[g]) {
+            QJsonObject data;
+            for (auto it = l.data.begin(); it != l.data.end(); ++it) data.insert(it.key(), it.value());
+            a.append(data);
+        }
         if (!a.isEmpty()) lines.insert(QLatin1String(groupNames[g]), a);
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("picks"), picks}, {QStringLiteral("lines"), lines}})
@@ -42,8 +93,25 @@ Stored fromJson(const QByteArray& json)
         if (heldByKey(it.key())) s.picks.insert(it.key(), it.value().toString());
     const QJsonObject lines = o.value(QStringLiteral("lines")).toObject();
     for (int g = 0; g < int(Group::Count); ++g)
-        for (const QJsonValue v : lines.value(QLatin1String(groupNames[g])).toArray())
-            s.criteria.lines[g].push_back(Line{v.toObject().value(QStringLiteral("shown")).toString(), v.toObject().value(QStringLiteral("sql")).toString()});
+        for (const QJsonValue v : lines.value(QLatin1String(groupNames[g])).toArray()) {
+            const QJsonObject o = v.toObject();
+            LineData data;
+            bool text = true;
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                text = text && it.value().isString();
+                data.insert(it.key(), it.value().toString());
+            }
+            // the older form kept the list's text and a fragment of a statement:
+            // the fragment is never read, the text only named in the notice
+            const bool older = o.contains(QStringLiteral("sql"));
+            const Added a = older || !text ? Added{} : lineFromData(Group(g), data);
+            if (a.line) {
+                s.criteria.lines[g].push_back(*a.line);
+            } else {
+                const QString shown = o.value(older ? QStringLiteral("shown") : QStringLiteral("kind")).toString();
+                s.unreadable << QStringLiteral("%1: %2").arg(QLatin1String(groupCaptions[g]), shown.left(200));
+            }
+        }
     return s;
 }
 
@@ -88,7 +156,16 @@ Resolved resolve(db::Connection& conn, const Stored& s)
             out.deleted << QStringLiteral("%1 \"%2\"").arg(QLatin1String(r.caption), s.criteria.field(field));
         }
     }
+    for (int g = 0; g < int(Group::Count); ++g)
+        for (Line& l : out.stored.criteria.lines[g]) resolveLine(conn, Group(g), l, out.deleted);
     return out;
+}
+
+QString unreadableNotice(const QString& searchName, const QStringList& unreadable)
+{
+    return QStringLiteral("The saved search \"%1\" holds lines that cannot be read safely (kept in an older form, or damaged): %2."
+                          " They were left out: add them again and save the search again.")
+        .arg(searchName, unreadable.join(QStringLiteral("; ")));
 }
 
 QString deletedNotice(const QString& searchName, const QStringList& deleted)

@@ -2,7 +2,10 @@
 // Searches kept under a name (table saved_search): the panel's criteria as JSON,
 // with the keys of the entries picked from a register, so that a renamed entry
 // is searched under its new name; an entry deleted since is named in a notice
-// and searched for under the name it had.
+// and searched for under the name it had. The compound groups' lines are kept as
+// data (kind, names, comparisons, values, keys), never as statement text: anyone
+// who can write a row of the table could otherwise have a statement run by
+// whoever loads it. A line that does not read back as data is left out and named.
 
 #include "samples/search/search_sql.h"
 
@@ -15,15 +18,21 @@ class Connection;
 
 namespace samples::search {
 
-// The criteria of a saved search; picks: field key -> key of the picked entry.
+// The criteria of a saved search; picks: field key -> key of the picked entry;
+// unreadable: the lines left out when it was read ("Macroscopical: Contain: Albite").
 struct Stored {
     Criteria criteria;
     QHash<QString, QString> picks;
+    QStringList unreadable;
 };
 
 QByteArray toJson(const Stored& s);
-// a text that is no saved search gives empty criteria
+// A text that is no saved search gives empty criteria. Each line is made again
+// from its data (lineFromData); a line kept in the older form, as a fragment of
+// a statement, or one whose data is no line of its group goes to unreadable.
 Stored fromJson(const QByteArray& json);
+// the notice for a search with lines left out; what it asks depends on the action
+QString unreadableNotice(const QString& searchName, const QStringList& unreadable);
 
 // The fields whose entries are held by key: the caption a notice names them by
 // and the statement that reads an entry's name now (its key bound as :id).
@@ -35,8 +44,9 @@ struct PickedRegister {
 const std::vector<PickedRegister>& pickedRegisters();
 bool heldByKey(const QString& field);
 
-// The criteria with every picked entry under its name now; deleted lists the
-// entries that are gone ("locality \"Tokaj\""), their names left as saved.
+// The criteria with every picked entry under its name now, the simple fields'
+// and the lines' alike; deleted lists the entries that are gone
+// ("locality \"Tokaj\""), their names left as saved.
 struct Resolved {
     Stored stored;
     QStringList deleted;

@@ -1,6 +1,7 @@
 #include "samples/search/search_lines.h"
 
 #include "core/numinput.h"
+#include "db/error.h"
 #include "db/sqltext.h"
 
 #include <QDate>
@@ -87,6 +88,34 @@ QString scaleShown(const QString& cmp, const QString& scale)
 
 bool scaleComparison(const QString& c) { return c == QLatin1String("<") || c == QLatin1String("=") || c == QLatin1String(">"); }
 
+// The data a line is made again from: its kind, the named parts and the range as given.
+LineData dataOf(const char* kind, std::initializer_list<std::pair<const char*, QString>> parts, const Range* r = nullptr)
+{
+    LineData d;
+    d.insert(QStringLiteral("kind"), QLatin1String(kind));
+    for (const auto& [part, value] : parts) d.insert(QLatin1String(part), value);
+    if (r) {
+        d.insert(QStringLiteral("c1"), r->c1);
+        d.insert(QStringLiteral("v1"), r->v1);
+        d.insert(QStringLiteral("ao"), r->ao);
+        d.insert(QStringLiteral("c2"), r->c2);
+        d.insert(QStringLiteral("v2"), r->v2);
+    }
+    return d;
+}
+
+Range rangeOf(const LineData& d)
+{
+    return {d.value(QStringLiteral("c1")), d.value(QStringLiteral("v1")), d.value(QStringLiteral("ao")), d.value(QStringLiteral("c2")),
+            d.value(QStringLiteral("v2"))};
+}
+
+Added withData(Added a, LineData d)
+{
+    if (a.line) a.line->data = std::move(d);
+    return a;
+}
+
 }  // namespace
 
 const std::vector<Named>& physicalProperties()
@@ -150,14 +179,16 @@ Added physicalLine(const QString& caption, const Range& r)
 {
     for (const Named& p : physicalProperties())
         if (caption.trimmed() == QString::fromUtf8(p.caption))
-            return rangeLine(caption.trimmed(), QLatin1String(p.column), r, caption.trimmed());
+            return withData(rangeLine(caption.trimmed(), QLatin1String(p.column), r, caption.trimmed()),
+                            dataOf("physical", {{"what", caption.trimmed()}}, &r));
     return {};
 }
 
 Added isotopeLine(const QString& formula, const Range& r)
 {
     for (const Named& q : isotopeQuantities())
-        if (formula == QString::fromUtf8(q.caption)) return rangeLine(formula, QLatin1String(q.column), r, QStringLiteral("Isotope value"));
+        if (formula == QString::fromUtf8(q.caption))
+            return withData(rangeLine(formula, QLatin1String(q.column), r, QStringLiteral("Isotope value")), dataOf("isotope", {{"what", formula}}, &r));
     return {};
 }
 
@@ -166,12 +197,12 @@ Added valueLine(Group g, const QString& column, const QString& shownName, const 
     // the column comes from a register and becomes an identifier: only known ones
     if (!searchableColumn(g, column)) return {};
     const QString table = g == Group::Esr ? QStringLiteral("esrt.") : QStringLiteral("faqta.");
-    return rangeLine(shownName, table + column, r, shownName);
+    return withData(rangeLine(shownName, table + column, r, shownName), dataOf("value", {{"column", column}, {"name", shownName}}, &r));
 }
 
 Line mineralContainLine(Group g, const QString& mineral)
 {
-    return {QStringLiteral("Contain: ") + mineral, mineralExists(g, mineral.trimmed(), {})};
+    return {QStringLiteral("Contain: ") + mineral, mineralExists(g, mineral.trimmed(), {}), dataOf("contain", {{"mineral", mineral}})};
 }
 
 Added mineralValueLine(Group g, const QString& mineral, const Range& r)
@@ -186,7 +217,7 @@ Added mineralValueLine(Group g, const QString& mineral, const Range& r)
     if (second) test += QLatin1Char(' ') + ao + QLatin1Char(' ') + scaleTest(w, c2, s2);
     const QString shown =
         QStringLiteral("Value Exp.: ") + rangeText(name, c1, scaleShown(c1, s1), ao, c2, scaleShown(c2, s2), second) + QStringLiteral("; Mineral: ") + name;
-    return {Line{shown, mineralExists(g, name, test)}, {}};
+    return {Line{shown, mineralExists(g, name, test), dataOf("scale", {{"mineral", name}}, &r)}, {}};
 }
 
 Added mineralPvalueLine(Group g, const QString& mineral, const Range& r)
@@ -198,7 +229,7 @@ Added mineralPvalueLine(Group g, const QString& mineral, const Range& r)
     if (!k.given) return {};
     const QString shown = QStringLiteral("Pvalue Exp.: ") + rangeText(name, k.c1, k.v1, k.ao, k.c2, k.v2, k.second) + QStringLiteral("; Mineral: ") + name;
     const QString test = rangeText(mineralView(g) + QStringLiteral(".pertek"), k.c1, k.n1, k.ao, k.c2, k.n2, k.second);
-    return {Line{shown, mineralExists(g, name, test)}, {}};
+    return {Line{shown, mineralExists(g, name, test), dataOf("pvalue", {{"mineral", name}}, &r)}, {}};
 }
 
 std::optional<Line> conservationLine(const QString& substance)
@@ -208,7 +239,8 @@ std::optional<Line> conservationLine(const QString& substance)
     return Line{QStringLiteral("Contain: ") + substance,
                 QStringLiteral(" and exists(select 1 from samp_konz  join konzt on konzt.konz_id=samp_konz.konz_id"
                                " where samp_konz.sample_id=samp.sample_id and upper(konzt.konz_nev) like upper( ") +
-                    containsPattern(s) + QStringLiteral("))")};
+                    containsPattern(s) + QStringLiteral("))"),
+                dataOf("conservation", {{"substance", substance}})};
 }
 
 std::optional<Line> literatureLine(const QString& title)
@@ -218,7 +250,8 @@ std::optional<Line> literatureLine(const QString& title)
     return Line{QStringLiteral("Contain: ") + title,
                 QStringLiteral(" and exists(select 1 from mint_lit  join litt on litt.lit_id=mint_lit.lit_id"
                                " where mint_lit.sample_id=samp.sample_id and upper(litt.title) like upper(") +
-                    containsPattern(t) + QStringLiteral("))")};
+                    containsPattern(t) + QStringLiteral("))"),
+                dataOf("literature", {{"title", title}})};
 }
 
 QString firstCode(const QString& picked) { return picked.section(QLatin1Char(';'), 0, 0).trimmed(); }
@@ -279,7 +312,94 @@ Added chemistryLine(const Chemistry& c)
         }
     }
     if (v.isEmpty()) return {};
-    return {Line{v, QStringLiteral(" and exists (select 1 from alk_met alkm ") + j + QStringLiteral(" where alkm.sample_id=samp.sample_id ") + k + QStringLiteral(" )")}, {}};
+    const LineData data = dataOf("chemistry",
+                                 {{"method", c.method},
+                                  {"institute", c.institute},
+                                  {"ext", c.extId},
+                                  {"date.c1", c.dateC1},
+                                  {"date.d1", c.date1},
+                                  {"date.ao", c.dateAo},
+                                  {"date.c2", c.dateC2},
+                                  {"date.d2", c.date2},
+                                  {"person", c.name},
+                                  {"element.key", firstCode(c.elementId)},
+                                  {"element", c.elementFormula}},
+                                 &c.value);
+    return {Line{v, QStringLiteral(" and exists (select 1 from alk_met alkm ") + j + QStringLiteral(" where alkm.sample_id=samp.sample_id ") + k + QStringLiteral(" )"), data}, {}};
+}
+
+const std::vector<LinePick>& linePicks()
+{
+    static const std::vector<LinePick> table = {
+        {"mineral", "mineral", "select jarulek_nev as n from jarulekt where jarulek_kod=:id"},
+        {"substance", "conservation substance", "select konz_nev as n from konzt where konz_id=:id"},
+        {"title", "literature", "select title as n from litt where lit_id=:id"},
+        {"method", "method", "select metod_name as n from metodt where metod_id=:id"},
+        {"institute", "institute of the analysis", "select labor_nev as n from labort where labor_kod=:id"},
+        {"person", "person of the analysis", "select coalesce(lastname,'')||', '||coalesce(firstname,'') as n from szemelyt where nev_kod=:id"},
+        {"element", "element", "select elem_inev as n from elemt where elem_kod=:id"},
+    };
+    return table;
+}
+
+void keepKey(Line& l, const QString& part, const QString& id)
+{
+    const QString key = id.trimmed();
+    if (l.data.value(part).trimmed().isEmpty() || !db::isPlainInteger(key) || key == QLatin1String("0")) return;
+    l.data.insert(part + QStringLiteral(".key"), key);
+}
+
+Added lineFromData(Group g, const LineData& d)
+{
+    const QString kind = d.value(QStringLiteral("kind"));
+    const auto is = [&kind](const char* k) { return kind == QLatin1String(k); };
+    const auto part = [&d](const char* p) { return d.value(QLatin1String(p)); };
+    const Range r = rangeOf(d);
+    Added a;
+    try {
+        switch (g) {
+        case Group::Physical:
+            if (is("physical")) a = physicalLine(part("what"), r);
+            break;
+        case Group::Isotope:
+            if (is("isotope")) a = isotopeLine(part("what"), r);
+            break;
+        case Group::Esr:
+        case Group::FaQta:
+            if (is("value")) a = valueLine(g, part("column"), part("name"), r);
+            break;
+        case Group::Micro:
+        case Group::Macro:
+        case Group::Cl:
+            if (is("contain") && !part("mineral").trimmed().isEmpty()) a.line = mineralContainLine(g, part("mineral"));
+            if (is("scale")) a = mineralValueLine(g, part("mineral"), r);
+            if (is("pvalue")) a = mineralPvalueLine(g, part("mineral"), r);
+            break;
+        case Group::Conservation:
+            if (is("conservation")) a.line = conservationLine(part("substance"));
+            break;
+        case Group::Literature:
+            if (is("literature")) a.line = literatureLine(part("title"));
+            break;
+        case Group::Chemistry:
+            if (is("chemistry"))
+                a = chemistryLine(Chemistry{part("method"), part("institute"), part("ext"), part("date.c1"), part("date.d1"), part("date.ao"),
+                                            part("date.c2"), part("date.d2"), part("person"), part("element.key"), part("element"), r});
+            break;
+        case Group::Count:
+            break;
+        }
+    } catch (const db::DbError& e) {
+        // a text no column can hold or a key that is no number: no line
+        return {std::nullopt, e.message()};
+    }
+    if (!a.line) {
+        if (a.message.isEmpty()) a.message = QStringLiteral("not a line of this group");
+        return a;
+    }
+    for (const LinePick& p : linePicks())
+        if (QLatin1String(p.part) != QLatin1String("element")) keepKey(*a.line, QLatin1String(p.part), d.value(QLatin1String(p.part) + QStringLiteral(".key")));
+    return a;
 }
 
 }  // namespace samples::search

@@ -62,4 +62,24 @@ Added chemistryLine(const Chemistry& c);
 // The one element code of an element pick: "12;15;" gives "12", "" gives "".
 QString firstCode(const QString& picked);
 
+// ---- lines as data ------------------------------------------------------------
+// The parts of a line's data that name an entry picked from a register: the
+// register's key is kept beside it as part + ".key"; the caption a notice names
+// it by and the statement that reads its name now (the key bound as :id).
+struct LinePick {
+    const char* part;
+    const char* caption;
+    const char* nameSql;
+};
+const std::vector<LinePick>& linePicks();
+// keeps the key of the entry the line's part was picked from (a plain number, not 0)
+void keepKey(Line& l, const QString& part, const QString& id);
+
+// The line made again from its data (a saved search's), through the same checks
+// as the group's "add" button, the keys of picked entries kept. No line, with the
+// reason in message, when the data is not a line of that group: nothing of it
+// reaches a statement but checked comparisons, known columns, numbers in canonical
+// form and texts as quoted literals.
+Added lineFromData(Group g, const LineData& d);
+
 }  // namespace samples::search

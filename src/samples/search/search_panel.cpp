@@ -465,7 +465,7 @@ Criteria Panel::criteria() const
 
 Stored Panel::stored() const
 {
-    Stored s{criteria(), {}};
+    Stored s{criteria(), {}, {}};
     for (auto it = ids_.begin(); it != ids_.end(); ++it) {
         const QString id = it.value()->id().trimmed();
         if (heldByKey(it.key()) && !id.isEmpty() && id != QLatin1String("0") && !it.value()->name().isEmpty()) s.picks.insert(it.key(), id);

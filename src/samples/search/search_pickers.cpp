@@ -180,7 +180,8 @@ void Panel::addLine(const QString& which)
         target = Group::Physical;
         a = physicalLine(phisChoice_->currentText(), ranges_.value(which)->value());
     } else if (part == QLatin1String("contain") || part == QLatin1String("value") || part == QLatin1String("pvalue")) {
-        const QString mineral = ids_.value(technique + QStringLiteral(".mineral"))->name();
+        const controls::IdField* f = ids_.value(technique + QStringLiteral(".mineral"));
+        const QString mineral = f->name();
         if (part == QLatin1String("contain")) {
             if (!mineral.trimmed().isEmpty()) a.line = mineralContainLine(mineralGroup, mineral);
         } else if (part == QLatin1String("value")) {
@@ -188,6 +189,7 @@ void Panel::addLine(const QString& which)
         } else {
             a = mineralPvalueLine(mineralGroup, mineral, ranges_.value(which)->value());
         }
+        if (a.line) keepKey(*a.line, QStringLiteral("mineral"), f->id());
     } else if (which == QLatin1String("iso")) {
         target = Group::Isotope;
         a = isotopeLine(isoChoice_->currentText(), ranges_.value(which)->value());
@@ -203,6 +205,7 @@ void Panel::addLine(const QString& which)
         // a substance or title from the register only
         if (picked(f->id()) && f->id() != QLatin1String("xx"))
             a.line = target == Group::Conservation ? conservationLine(f->name()) : literatureLine(f->name());
+        if (a.line) keepKey(*a.line, target == Group::Conservation ? QStringLiteral("substance") : QStringLiteral("title"), f->id());
     } else if (which == QLatin1String("chem")) {
         target = Group::Chemistry;
         Chemistry c;
@@ -224,6 +227,10 @@ void Panel::addLine(const QString& which)
             core::dm().showError(e);
             return;
         }
+        // the element's key is part of the line itself; the others are kept to follow a rename
+        if (a.line)
+            for (const auto& [partName, key] : {std::pair{"method", "chem.method"}, std::pair{"institute", "chem.lab"}, std::pair{"person", "chem.name"}})
+                keepKey(*a.line, QLatin1String(partName), ids_.value(QLatin1String(key))->id());
     }
     if (!a.message.isEmpty()) {
         core::dm().uzenet(a.message);

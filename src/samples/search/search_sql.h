@@ -17,10 +17,18 @@
 
 namespace samples::search {
 
-// One line of a compound group: what the list shows and the fragment it adds.
+// One line of a compound group: what the list shows, the fragment it adds, and
+// what it tests as data: its kind, the names, comparisons and values chosen, and
+// the keys of entries picked from a register ("mineral.key" beside "mineral").
+// A saved search keeps only the data; the text and the fragment are made from it
+// again, through the same checks as the group's "add" button (search_lines).
+using LineData = QHash<QString, QString>;
 struct Line {
+    Line() = default;
+    Line(QString shown, QString fragment, LineData d = {}) : visible(std::move(shown)), sql(std::move(fragment)), data(std::move(d)) {}
     QString visible;
     QString sql;
+    LineData data;
 };
 
 // The compound groups, in the order their fragments are appended.
