@@ -420,6 +420,18 @@ create index import_batch_undone_by on import_batch (undone_by);
 create index import_batch_xact on import_batch (xact_id);
 create index samplet_import_batch on samplet (import_batch) where import_batch is not null;
 create index alk_met_import_batch on alk_met (import_batch) where import_batch is not null;
+-- An import also writes isotope measurements, and the reference entries and
+-- localities the user chose to create; the undo deletes those nobody uses by then.
+alter table meresek add column import_batch integer;
+alter table samp_isotop add column import_batch integer;
+alter table localityt add column import_batch integer;
+alter table geo_un add column import_batch integer;
+alter table artefactt add column import_batch integer;
+alter table metodt add column import_batch integer;
+alter table labort add column import_batch integer;
+alter table szemelyt add column import_batch integer;
+alter table colort add column import_batch integer;
+create index meresek_import_batch on meresek (import_batch) where import_batch is not null;
 
 -- A column mapping kept under a name and offered again for a file with the same headers.
 create table import_mapping (
