@@ -1,20 +1,24 @@
 // Opens the import window on a file, at one of its steps, to look at it on a real
 // screen; or the list of imports.
 //
-//   bench_import_demo DBNAME FILE file|mapping|check
+//   bench_import_demo DBNAME FILE file|mapping|check|choices
 //   bench_import_demo DBNAME imports
 //
 // The server comes from PGHOST/PGPORT; the program's own account acts as admin.
-// "check" chooses the first method and institute when the mapping leaves them empty.
+// "check" chooses the first method and institute when the mapping leaves them empty;
+// "choices" then chooses "Create it" for every name that may be created and
+// checks again.
 
 #include "session.h"
 
 #include "core/datam.h"
 #include "core/startup.h"
 #include "exchange/import/importwin.h"
+#include "exchange/import/namechoices.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTableWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -42,10 +46,19 @@ int main(int argc, char** argv)
     w->openFile(a[2]);
     const QString step = a.value(3);
     if (step != QLatin1String("file")) w->goToStep(1);
-    if (step == QLatin1String("check")) {
+    if (step == QLatin1String("check") || step == QLatin1String("choices")) {
         for (exchange::Field f : {exchange::Field::Method, exchange::Field::Institute})
             if (w->constantBox(f)->currentText().isEmpty() && w->constantBox(f)->count() > 1) w->constantBox(f)->setCurrentIndex(1);
         w->goToStep(2);
+    }
+    if (step == QLatin1String("choices")) {
+        exchange::NameChoices* names = w->nameChoices();
+        for (int r = 0; r < names->grid()->rowCount(); ++r) {
+            auto* choice = static_cast<QComboBox*>(names->grid()->cellWidget(r, 3));
+            if (choice->findText(QStringLiteral("Create it")) >= 0)
+                names->choose(names->grid()->item(r, 0)->data(Qt::UserRole).toString(), exchange::NameChoice::Create);
+        }
+        emit names->checkAgain();
     }
     return app.exec();
 }

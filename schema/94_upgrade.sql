@@ -45,6 +45,18 @@ alter table alk_met add column if not exists import_batch integer;
 alter table met_elem add column if not exists import_batch integer;
 create index if not exists samplet_import_batch on samplet (import_batch) where import_batch is not null;
 create index if not exists alk_met_import_batch on alk_met (import_batch) where import_batch is not null;
+-- An import also writes isotope measurements, and the reference entries and
+-- localities the user chose to create; the undo deletes those nobody uses by then.
+alter table meresek add column if not exists import_batch integer;
+alter table samp_isotop add column if not exists import_batch integer;
+alter table localityt add column if not exists import_batch integer;
+alter table geo_un add column if not exists import_batch integer;
+alter table artefactt add column if not exists import_batch integer;
+alter table metodt add column if not exists import_batch integer;
+alter table labort add column if not exists import_batch integer;
+alter table szemelyt add column if not exists import_batch integer;
+alter table colort add column if not exists import_batch integer;
+create index if not exists meresek_import_batch on meresek (import_batch) where import_batch is not null;
 
 -- The first imports listed their rows in import_row; the rows carry their batch now.
 do $$

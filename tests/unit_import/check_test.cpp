@@ -10,11 +10,13 @@ using namespace exchange;
 namespace {
 
 const QList<Element> elements = {{1, "SiO2", true}, {2, "Rb", false}, {3, "FeOt", true}, {4, "Al2O3", true}};
+const QList<IsotopeKind> isotopes = {{90, "87Sr/86Sr", true}, {91, "~d~13C", false}, {92, "~e~Nd", true}, {93, "143Nd/144Nd", true}};
 
 ImportLookups lookups()
 {
     ImportLookups l;
     l.elements = elements;
+    l.isotopes = isotopes;
     l.localities.add("Craton", 10);
     l.localities.add("Greenstone Belt", 11);
     l.localities.add("Formation", 12);
@@ -159,8 +161,9 @@ TEST(Check, EveryFaultOfARowIsListedWithItsColumn)
     EXPECT_EQ(good.locality, 12);
     EXPECT_EQ(good.type, 1);
     EXPECT_EQ(good.name, "A'1 % é");
-    EXPECT_EQ(good.values.value(1), 51.2);
-    EXPECT_FALSE(good.values.contains(2));
+    ASSERT_EQ(good.analyses.size(), 1u);
+    EXPECT_EQ(good.analyses[0].values.value(1), 51.2);
+    EXPECT_FALSE(good.analyses[0].values.contains(2));
 
     const CheckedRow bad = check.check(3, {"", "Rock", "Nowhere", "30.02.2021", "1,5", "1", "1-2"});
     const QStringList f = faultsOf(bad);
@@ -247,7 +250,7 @@ TEST(Check, AnalysesAreMatchedToOneSample)
     const CheckedRow path = check.check(3, {"Old", "Craton / Greenstone Belt / Formation", "XRF", "12", "50"});
     EXPECT_EQ(faultsOf(path), QStringList());
     EXPECT_EQ(path.sampleId, 500);
-    EXPECT_EQ(path.method, 40);
+    EXPECT_EQ(path.analyses.at(0).method, 40);
     EXPECT_EQ(check.summary().uncovered, (QHash<int, QSet<int>>{{40, {2}}}));  // XRF does not cover Rb
     EXPECT_TRUE(faultsOf(check.check(4, {"Two", "Craton / Greenstone Belt / Formation", "", "1", ""})).join("").contains("matches 2 samples"));
     EXPECT_TRUE(faultsOf(check.check(5, {"None", "Craton / Greenstone Belt / Formation", "", "1", ""})).join("").contains("matches no sample"));
@@ -268,4 +271,169 @@ TEST(Check, SettingsThatCannotBeCheckedAreNamed)
     const QStringList noName = {"Locality"};
     EXPECT_EQ(settingsProblems(noName, autoSettings(ImportKind::NewSamples, noName, elements)),
               QStringList({"No column gives the sample's name."}));
+}
+
+TEST(HeaderMatch, IsotopeColumnsAndTheirErrors)
+{
+    const struct {
+        const char* header;
+        Field field;
+        int isotope;
+    } cases[] = {
+        {"87Sr/86Sr", Field::Isotope, 90},
+        {"SR87_SR86", Field::Isotope, 90},
+        {"87sr / 86sr", Field::Isotope, 90},
+        {"d13C", Field::Isotope, 91},
+        {"δ13C", Field::Isotope, 91},
+        {"eNd", Field::Isotope, 92},
+        {"143Nd/144Nd", Field::Isotope, 93},
+        {"87Sr/86Sr 2SE", Field::IsotopeError, 90},
+        {"SR87_SR86_err", Field::IsotopeError, 90},
+        {"86Sr/88Sr", Field::None, 0},
+        {"+-", Field::IsotopeError, 0},  // tied to the column before it by autoSettings
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const ColumnTarget t = matchHeader(QString::fromUtf8(c.header), elements, isotopes);
+        EXPECT_EQ(t.field, c.field);
+        EXPECT_EQ(t.elemKod, c.isotope);
+    }
+    const QStringList header = {"Name", "Sr (ppm)", "+-", "87Sr/86Sr", "2SE", "d13C"};
+    const ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements, isotopes);
+    EXPECT_EQ(s.columns[2].field, Field::None);  // after an element: not an isotope's error
+    EXPECT_EQ(s.columns[4].field, Field::IsotopeError);
+    EXPECT_EQ(s.columns[4].elemKod, 90);
+    EXPECT_EQ(settingsProblems(header, s), QStringList());
+}
+
+TEST(Check, IsotopeValuesWithTheirErrors)
+{
+    const ImportLookups l = lookups();
+    const QStringList header = {"Name", "Locality", "87Sr/86Sr", "2SE", "d13C"};
+    const ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements, isotopes);
+    ImportCheck check(l, s, header);
+    const CheckedRow good = check.check(2, {"A", "Craton", "0.70912", "0.00001", "-2.5"});
+    EXPECT_EQ(faultsOf(good), QStringList());
+    EXPECT_EQ(good.isotopes.value(90).value, 0.70912);
+    EXPECT_EQ(good.isotopes.value(90).pm, 0.00001);
+    EXPECT_EQ(good.isotopes.value(91).value, -2.5);  // a delta value goes below zero
+    EXPECT_FALSE(good.isotopes.value(91).pm);
+    EXPECT_TRUE(good.analyses.at(0).empty());  // no chemical column: no analysis
+
+    const QStringList bad = faultsOf(check.check(3, {"B", "Craton", "-0.7", "", "x"}));
+    EXPECT_EQ(bad.size(), 2) << bad.join("\n").toStdString();  // a ratio below zero, a text
+    const QStringList lone = faultsOf(check.check(4, {"C", "Craton", "n.d.", "0.0001", ""}));
+    ASSERT_EQ(lone.size(), 1);
+    EXPECT_TRUE(lone[0].startsWith("3:")) << lone[0].toStdString();
+    EXPECT_EQ(check.summary().notDetermined, 1);
+}
+
+TEST(Check, EachGroupOfChemicalColumnsIsOneAnalysis)
+{
+    ImportLookups l = lookups();
+    l.methods.add("ICP-MS", 41);
+    l.institutes.add("Lab A", 70);
+    const QStringList header = {"Name", "Locality", "SiO2", "Method", "Rb", "Lab"};
+    ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements);
+    s.columns[4].group = 1;
+    s.columns[3].group = 1;                                 // the method column belongs to the trace elements
+    s.groupConstants[0].insert(Field::Method, "XRF");       // the major elements' method, chosen once
+    s.constants.insert(Field::AnalysisDate, "2020-01-02");  // a date for every analysis
+    ASSERT_EQ(settingsProblems(header, s), QStringList());
+    ASSERT_EQ(analysisGroups(s), QList<int>({0, 1}));
+    ImportCheck check(l, s, header);
+    const CheckedRow r = check.check(2, {"A", "Craton", "50", "ICP-MS", "12", "Lab A"});
+    EXPECT_EQ(faultsOf(r), QStringList());
+    ASSERT_EQ(r.analyses.size(), 2u);
+    EXPECT_EQ(r.analyses[0].method, 40);
+    EXPECT_EQ(r.analyses[0].values.keys(), QList<int>({1}));
+    EXPECT_EQ(r.analyses[1].method, 41);
+    EXPECT_EQ(r.analyses[1].values.keys(), QList<int>({2}));
+    // the institute column has no group of its own given: it is the first group's
+    EXPECT_EQ(r.analyses[0].institute, 70);
+    EXPECT_EQ(r.analyses[1].institute, 0);
+    EXPECT_EQ(r.analyses[1].date, QDate(2020, 1, 2));
+    // each group's method is asked about its own elements
+    EXPECT_EQ(check.summary().uncovered, (QHash<int, QSet<int>>{{41, {2}}}));
+    // one field twice in a group is refused, in two groups it is not
+    s.columns[3].group = 0;
+    s.columns[5].field = Field::Method;
+    EXPECT_EQ(settingsProblems(header, s).size(), 1);
+}
+
+TEST(Check, NamesTheListsLackAreListedOnceAndDecidedByTheUsersChoice)
+{
+    ImportLookups l = lookups();
+    l.institutes.add("Museum", 70);
+    const QStringList header = {"Name", "Locality", "Sampler's institute", "Storage institute", "Colour", "Lat", "Lon"};
+    ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements);
+    {
+        ImportCheck check(l, s, header);
+        check.check(2, {"A", "Craton / Greenstone Belt / New Fm / Lower", "New Lab", "New Lab", "Mauve", "", ""});
+        check.check(3, {"B", "Craton / Greenstone Belt / New Fm / Lower", "New Lab", "Museum", "Mauve", "", ""});
+        check.check(4, {"C", "Formation", "", "", "", "", ""});
+        const QMap<QString, NameIssue>& names = check.summary().names;
+        ASSERT_EQ(names.size(), 4) << names.keys().join(",").toStdString();
+        const NameIssue lab = names.value(choiceKey(Field::SamplerInstitute, "new lab"));
+        EXPECT_EQ(lab.field, Field::Institute);  // the two institute fields share their list
+        EXPECT_EQ(lab.rows, 2);
+        const NameIssue path = names.value(choiceKey(Field::Locality, "Craton / Greenstone Belt / New Fm / Lower"));
+        EXPECT_EQ(path.found, 0);
+        EXPECT_EQ(path.deepest, "Greenstone Belt");
+        EXPECT_EQ(names.value(choiceKey(Field::Locality, "Formation")).found, 2);
+        EXPECT_EQ(names.value(choiceKey(Field::Colour, "Mauve")).rows, 2);
+    }
+    s.choices.insert(choiceKey(Field::Institute, "New Lab"), {NameChoice::Create, 0});
+    s.choices.insert(choiceKey(Field::Colour, "mauve"), {NameChoice::LeaveOut, 0});
+    s.choices.insert(choiceKey(Field::Locality, "Formation"), {NameChoice::Pick, 13});
+    s.choices.insert(choiceKey(Field::Locality, "Craton / Greenstone Belt / New Fm / Lower"), {NameChoice::Create, 0});
+    s.choices.insert(choiceKey(Field::Locality, "Twice"), {NameChoice::Create, 0});  // in the list twice: not created
+    ImportCheck check(l, s, header);
+    const CheckedRow a = check.check(2, {"A", "Craton / Greenstone Belt / New Fm / Lower", "New Lab", "New Lab", "", "47.5", "19"});
+    EXPECT_EQ(faultsOf(a), QStringList());
+    EXPECT_LT(a.locality, 0);
+    EXPECT_LT(a.samplerInstitute, 0);
+    EXPECT_EQ(a.samplerInstitute, a.storageInstitute);  // one new entry for both
+    EXPECT_NE(a.locality, a.samplerInstitute);
+    const CheckedRow b = check.check(3, {"B", "Craton / Greenstone Belt / New Fm / Lower", "", "", "", "46.5", "21"});
+    EXPECT_EQ(b.locality, a.locality);
+    EXPECT_EQ(faultsOf(b), QStringList());
+    EXPECT_EQ(check.check(4, {"C", "Formation", "", "", "", "", ""}).locality, 13);
+    EXPECT_TRUE(faultsOf(check.check(5, {"D", "Craton", "", "", "Mauve", "", ""})).join("").contains("left out"));
+    EXPECT_TRUE(faultsOf(check.check(6, {"E", "Twice", "", "", "", "", ""})).join("").contains("2 times"));
+    EXPECT_TRUE(faultsOf(check.check(7, {"F", "Craton / Greenstone Belt / New Fm / Lower", "", "", "", "95", ""}))
+                    .join("")
+                    .contains("Latitude"));
+
+    // the new levels go under the deepest match, the rows' points give centre and bounds
+    const NewLocality n = check.summary().newLocalities.value(choiceKey(Field::Locality, "Craton / Greenstone Belt / New Fm / Lower"));
+    EXPECT_EQ(n.parent, 11);
+    EXPECT_EQ(n.levels, QStringList({"New Fm", "Lower"}));
+    EXPECT_EQ(n.points, 2);
+    EXPECT_EQ(n.sumLat / n.points, 47);
+    EXPECT_EQ(*n.minLat, 46.5);
+    EXPECT_EQ(*n.maxLon, 21);
+}
+
+TEST(Check, AValueForEveryRowIsCheckedLikeATypedOne)
+{
+    ImportLookups l = lookups();
+    l.persons.add("Anna Kovacs", 60);
+    const QStringList header = {"Name", "Locality"};
+    ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements);
+    s.constants.insert(Field::Sampler, "Anna Kovacs");
+    s.constants.insert(Field::SampleDate, "2021.03.04");
+    s.constants.insert(Field::Description, "from the old project");
+    ImportCheck check(l, s, header);
+    const CheckedRow r = check.check(2, {"A", "Craton"});
+    EXPECT_EQ(faultsOf(r), QStringList());
+    EXPECT_EQ(r.sampler, 60);
+    EXPECT_EQ(r.sampleDate, QDate(2021, 3, 4));
+    EXPECT_EQ(r.description, "from the old project");
+    s.constants.insert(Field::SampleDate, "2021-02-30");
+    s.constants.insert(Field::Sampler, "Nobody");
+    ImportCheck bad(l, s, header);
+    const QStringList f = faultsOf(bad.check(2, {"A", "Craton"}));
+    EXPECT_EQ(f.size(), 2) << f.join("\n").toStdString();
+    EXPECT_EQ(f.filter("-1:").size(), 2);  // no column: the row as a whole
 }

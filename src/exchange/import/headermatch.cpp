@@ -48,9 +48,63 @@ const QHash<QString, Field>& fieldWords()
         add(Field::Colour, {"colour", "color"});
         add(Field::Munsell, {"munsell", "munsell code", "munsell colour", "munsell color"});
         add(Field::Ral, {"ral", "ral number", "ral colour", "ral color"});
+        add(Field::Latitude, {"latitude", "lat", "latitude (dd)"});
+        add(Field::Longitude, {"longitude", "lon", "long", "longitude (dd)"});
+        add(Field::MinLatitude, {"min latitude", "latitude min", "min lat", "lat min", "south"});
+        add(Field::MaxLatitude, {"max latitude", "latitude max", "max lat", "lat max", "north"});
+        add(Field::MinLongitude, {"min longitude", "longitude min", "min lon", "lon min", "west"});
+        add(Field::MaxLongitude, {"max longitude", "longitude max", "max lon", "lon max", "east"});
+        add(Field::IsotopeError, {"+-", "±", "2se", "2sd", "1se", "1sd", "2s", "2σ", "1σ", "2sigma", "1sigma", "err", "error", "se", "sd"});
         return w;
     }();
     return words;
+}
+
+// An isotope's name in one spelling: "87Sr/86Sr", "SR87_SR86" and "sr 87/sr 86" all
+// become "87SR/86SR"; delta and epsilon as D and E ("~d~13C", "δ13C", "d13C": "D13C").
+QString isotopeKey(const QString& text)
+{
+    QString t = text;
+    t.remove(u'~').remove(u'^').remove(QChar(0x02D8));
+    t.replace(QChar(0x03B4), u'd').replace(QChar(0x0394), u'D').replace(QChar(0x03B5), u'e');
+    t = t.toUpper();
+    t.remove(QRegularExpression(QStringLiteral("\\s+")));
+    if (t.startsWith(QLatin1String("DELTA"))) t = u'D' + t.mid(5);
+    if (t.startsWith(QLatin1String("EPSILON"))) t = u'E' + t.mid(7);
+    static const QRegularExpression lettersFirst(QStringLiteral("^([A-Z]{1,2})([0-9]+)$"));
+    QStringList parts = t.split(QRegularExpression(QStringLiteral("[/_]")), Qt::SkipEmptyParts);
+    for (QString& p : parts) {
+        const auto m = lettersFirst.match(p);
+        if (m.hasMatch()) p = m.captured(2) + m.captured(1);
+    }
+    return parts.join(u'/');
+}
+
+ColumnTarget matchIsotope(const QString& header, const QList<IsotopeKind>& isotopes)
+{
+    ColumnTarget t;
+    if (isotopes.isEmpty()) return t;
+    // "87Sr/86Sr", or "87Sr/86Sr 2SE" for its error
+    static const QRegularExpression withError(QStringLiteral("^(.*?)[\\s_(\\[]*(\\+-|±|2se|2sd|1se|1sd|2s|2σ|1σ|err|error)[)\\]]?\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString name = header.trimmed();
+    bool error = false;
+    const auto m = withError.match(name);
+    if (m.hasMatch() && !m.captured(1).isEmpty()) {
+        name = m.captured(1);
+        error = true;
+    }
+    const QString key = isotopeKey(name);
+    if (key.isEmpty()) return t;
+    for (const IsotopeKind& i : isotopes) {
+        if (isotopeKey(i.name) != key) continue;
+        t.field = error ? Field::IsotopeError : Field::Isotope;
+        t.elemKod = i.kod;
+        t.elemName = i.name;
+        t.radiogenic = i.radiogenic;
+        return t;
+    }
+    return t;
 }
 
 ColumnTarget matchChemical(const QString& header, const QList<Element>& elements)
@@ -107,7 +161,15 @@ QString fieldCaption(Field f)
     case Field::Colour: return tr("Colour");
     case Field::Munsell: return tr("Munsell code");
     case Field::Ral: return tr("RAL number");
+    case Field::Latitude: return tr("Latitude");
+    case Field::Longitude: return tr("Longitude");
+    case Field::MinLatitude: return tr("Minimum latitude");
+    case Field::MaxLatitude: return tr("Maximum latitude");
+    case Field::MinLongitude: return tr("Minimum longitude");
+    case Field::MaxLongitude: return tr("Maximum longitude");
     case Field::Chemical: return tr("Chemical value");
+    case Field::Isotope: return tr("Isotope value");
+    case Field::IsotopeError: return tr("Isotope +-");
     }
     return {};
 }
@@ -119,8 +181,15 @@ const std::vector<Field>& mappableFields()
                                            Field::Locality, Field::GeoUnit, Field::Artefact, Field::SampleIdent,
                                            Field::Sampler, Field::SamplerInstitute, Field::StoragePerson,
                                            Field::StorageInstitute, Field::Colour, Field::Munsell, Field::Ral,
+                                           Field::Latitude, Field::Longitude, Field::MinLatitude, Field::MaxLatitude,
+                                           Field::MinLongitude, Field::MaxLongitude,
                                            Field::Method, Field::Institute, Field::AnalysisDate, Field::ExternalId};
     return all;
+}
+
+bool isAnalysisField(Field f)
+{
+    return f == Field::Method || f == Field::Institute || f == Field::AnalysisDate || f == Field::ExternalId || f == Field::Chemical;
 }
 
 double unitFactor(const QString& unit, bool oxide)
@@ -141,7 +210,7 @@ QString conversionText(const ColumnTarget& t)
     return QStringLiteral("%1 -> %2 x %3").arg(t.unit, t.oxide ? QStringLiteral("wt%") : QStringLiteral("ppm"), QString::number(t.factor, 'g', 10));
 }
 
-ColumnTarget matchHeader(const QString& header, const QList<Element>& elements)
+ColumnTarget matchHeader(const QString& header, const QList<Element>& elements, const QList<IsotopeKind>& isotopes)
 {
     ColumnTarget t;
     const QString key = squeeze(header);
@@ -151,6 +220,8 @@ ColumnTarget matchHeader(const QString& header, const QList<Element>& elements)
         t.field = *f;
         return t;
     }
+    t = matchIsotope(header, isotopes);
+    if (t.field != Field::None) return t;
     // a chemical header: the element or oxide, then a unit in brackets or after a blank
     t = matchChemical(header, elements);
     if (t.field == Field::None) {

@@ -33,7 +33,18 @@ enum class Field { None,
                    Colour,
                    Munsell,
                    Ral,
-                   Chemical };
+                   Latitude,  // the row's place: the centre and bounds of a locality the import creates
+                   Longitude,
+                   MinLatitude,
+                   MaxLatitude,
+                   MinLongitude,
+                   MaxLongitude,
+                   Chemical,
+                   Isotope,
+                   IsotopeError };  // the +- of an isotope column
+
+// Fields that belong to an analysis: a row gives one analysis per group.
+bool isAnalysisField(Field f);
 
 // The caption of a field in the mapping ("Locality", "Method", ...).
 QString fieldCaption(Field f);
@@ -46,6 +57,12 @@ struct Element {
     bool oxide = false;
 };
 
+struct IsotopeKind {
+    int kod = 0;
+    QString name;  // "87Sr/86Sr", "~d~13C"
+    bool radiogenic = false;
+};
+
 // A chemical column: the element, and the factor that brings the file's unit
 // to the collection's (wt% for oxides, ppm for elements).
 struct ColumnTarget {
@@ -53,8 +70,10 @@ struct ColumnTarget {
     int elemKod = 0;
     QString elemName;
     bool oxide = false;
-    QString unit;       // as the header gives it, normalised ("wt%", "ppm", "ppb", "mg/kg", "ug/g"); empty: none
-    double factor = 1;  // file value times factor = stored value
+    QString unit;             // as the header gives it, normalised ("wt%", "ppm", "ppb", "mg/kg", "ug/g"); empty: none
+    double factor = 1;        // file value times factor = stored value
+    bool radiogenic = false;  // an isotope column (elemKod: the isotope's code)
+    int group = 0;            // chemical and analysis columns: the analysis of the row they belong to
 };
 
 // "wt% -> ppm x 10000" and the like, for the mapping to show; empty when no conversion.
@@ -62,7 +81,10 @@ QString conversionText(const ColumnTarget& t);
 // the factor of a unit for an oxide or an element; 0 when the unit is unknown
 double unitFactor(const QString& unit, bool oxide);
 
-ColumnTarget matchHeader(const QString& header, const QList<Element>& elements);
+// Isotope columns: "87Sr/86Sr", "SR87_SR86", "d13C"; a "+-", "2SE" or "err" column
+// after one is its error (IsotopeError with elemKod 0: autoSettings ties it to the
+// column before).
+ColumnTarget matchHeader(const QString& header, const QList<Element>& elements, const QList<IsotopeKind>& isotopes = {});
 
 // The value without a bracketed reference after it ("s_GD2 [19973]" -> "s_GD2").
 QString withoutReference(const QString& value);

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -43,6 +45,9 @@ bool plainDecimal(QStringView t, double* value)
     return ec == std::errc() && end == buf + t.size() && std::isfinite(*value);
 }
 
+// a field and, for an analysis field, its group: one key
+int fieldSlot(Field f, int group) { return int(f) * 1000 + group; }
+
 }  // namespace
 
 QSet<int> CheckSummary::uncoveredElements() const
@@ -57,7 +62,7 @@ QString placeKey(const QString& name, int locality, int artefact)
     return name.trimmed().toLower() + (artefact ? QStringLiteral("|A%1").arg(artefact) : QStringLiteral("|L%1").arg(locality));
 }
 
-NumberCell readNumberCell(const QString& text, bool decimalComma, const QString& label)
+NumberCell readNumberCell(const QString& text, bool decimalComma, const QString& label, bool negative)
 {
     NumberCell c;
     if (plainDecimal(text, &c.value)) {
@@ -78,7 +83,7 @@ NumberCell readNumberCell(const QString& text, bool decimalComma, const QString&
     if (decimalComma && !t.contains(u'.')) t.replace(u',', u'.');
     core::NumberRule rule;
     rule.label = label;
-    rule.min = 0;
+    if (!negative) rule.min = 0;
     rule.exponent = true;
     const core::CheckedNumber n = core::checkNumber(t, rule);
     if (!n.ok) {
@@ -101,14 +106,26 @@ QDate readDate(const QString& text)
     return {};
 }
 
-ImportSettings autoSettings(ImportKind kind, const QStringList& header, const QList<Element>& elements)
+ImportSettings autoSettings(ImportKind kind, const QStringList& header, const QList<Element>& elements,
+                            const QList<IsotopeKind>& isotopes)
 {
     ImportSettings s;
     s.kind = kind;
     QSet<Field> taken;
     for (const QString& h : header) {
-        ColumnTarget t = matchHeader(h, elements);
-        if (t.field != Field::Chemical && t.field != Field::None) {
+        ColumnTarget t = matchHeader(h, elements, isotopes);
+        if (t.field == Field::IsotopeError && !t.elemKod) {
+            // a bare "+-" or "2SE" is the error of the isotope column before it
+            const ColumnTarget* before = s.columns.empty() ? nullptr : &s.columns.back();
+            if (before && before->field == Field::Isotope) {
+                t.elemKod = before->elemKod;
+                t.elemName = before->elemName;
+                t.radiogenic = before->radiogenic;
+            } else {
+                t = ColumnTarget();
+            }
+        }
+        if (t.field != Field::Chemical && t.field != Field::None && t.field != Field::Isotope && t.field != Field::IsotopeError) {
             if (taken.contains(t.field)) t = ColumnTarget();
             else taken.insert(t.field);
         }
@@ -116,6 +133,18 @@ ImportSettings autoSettings(ImportKind kind, const QStringList& header, const QL
     }
     if (kind == ImportKind::NewSamples && !taken.contains(Field::Type)) s.constants.insert(Field::Type, QStringLiteral("Geological"));
     return s;
+}
+
+QList<int> analysisGroups(const ImportSettings& settings)
+{
+    QList<int> groups;
+    for (const ColumnTarget& t : settings.columns)
+        if (isAnalysisField(t.field) && !groups.contains(t.group)) groups << t.group;
+    for (auto g = settings.groupConstants.cbegin(); g != settings.groupConstants.cend(); ++g)
+        if (!groups.contains(g.key())) groups << g.key();
+    if (groups.isEmpty()) groups << 0;
+    std::sort(groups.begin(), groups.end());
+    return groups;
 }
 
 QStringList settingsProblems(const QStringList& header, const ImportSettings& settings)
@@ -130,80 +159,58 @@ QStringList settingsProblems(const QStringList& header, const ImportSettings& se
         else
             seen.insert(h.toLower(), c);
     }
-    QHash<Field, int> given;
+    QHash<int, int> given;  // field and group -> the first column
+    QHash<int, int> isotopeValue, isotopeError;
     bool chemical = false;
     for (int c = 0; c < int(settings.columns.size()); ++c) {
-        const Field f = settings.columns[c].field;
-        if (f == Field::Chemical) chemical = true;
-        if (f == Field::None || f == Field::Chemical) continue;
-        if (given.contains(f))
-            out << tr("Columns %1 and %2 both give %3.").arg(given.value(f) + 1).arg(c + 1).arg(fieldCaption(f));
+        const ColumnTarget& t = settings.columns[c];
+        const Field f = t.field;
+        if (f == Field::Chemical || f == Field::Isotope) chemical = true;
+        if (f == Field::Isotope || f == Field::IsotopeError) {
+            QHash<int, int>& seen = f == Field::Isotope ? isotopeValue : isotopeError;
+            if (seen.contains(t.elemKod))
+                out << tr("Columns %1 and %2 both give %3 of %4.").arg(seen.value(t.elemKod) + 1).arg(c + 1).arg(fieldCaption(f), t.elemName);
+            else
+                seen.insert(t.elemKod, c);
+        }
+        if (f == Field::None || f == Field::Chemical || f == Field::Isotope || f == Field::IsotopeError) continue;
+        const int slot = fieldSlot(f, isAnalysisField(f) ? t.group : 0);
+        if (given.contains(slot))
+            out << tr("Columns %1 and %2 both give %3.").arg(given.value(slot) + 1).arg(c + 1).arg(fieldCaption(f));
         else
-            given.insert(f, c);
+            given.insert(slot, c);
     }
-    if (settings.kind == ImportKind::NewSamples && !given.contains(Field::Name))
+    for (auto e = isotopeError.cbegin(); e != isotopeError.cend(); ++e)
+        if (!isotopeValue.contains(e.key())) out << tr("Column %1 gives the +- of an isotope no column gives.").arg(e.value() + 1);
+    if (settings.kind == ImportKind::NewSamples && !given.contains(fieldSlot(Field::Name, 0)))
         out << tr("No column gives the sample's name.");
-    if (settings.kind == ImportKind::Analyses && !given.contains(Field::SampleKey) && !given.contains(Field::Name))
+    if (settings.kind == ImportKind::Analyses && !given.contains(fieldSlot(Field::SampleKey, 0)) && !given.contains(fieldSlot(Field::Name, 0)))
         out << tr("No column gives the sample key or the sample's name.");
     if (settings.kind == ImportKind::Analyses && !chemical) out << tr("No column gives a chemical value.");
     return out;
 }
 
 ImportCheck::ImportCheck(const ImportLookups& lookups, const ImportSettings& settings, const QStringList& header)
-    : lookups_(lookups), settings_(settings), header_(header)
+    : lookups_(lookups), settings_(settings), header_(header), groups_(analysisGroups(settings))
 {
     for (int c = 0; c < int(settings_.columns.size()); ++c) {
-        const Field f = settings_.columns[c].field;
-        if (f != Field::None && f != Field::Chemical && !columnOf_.contains(f)) columnOf_.insert(f, c);
+        const ColumnTarget& t = settings_.columns[c];
+        if (t.field == Field::None || t.field == Field::Chemical || t.field == Field::Isotope || t.field == Field::IsotopeError) continue;
+        const int slot = fieldSlot(t.field, isAnalysisField(t.field) ? t.group : 0);
+        if (!columnOf_.contains(slot)) columnOf_.insert(slot, c);
     }
 }
 
-QString ImportCheck::text(const QStringList& cells, Field f, int* column) const
+QString ImportCheck::text(const QStringList& cells, Field f, int* column, int group) const
 {
-    *column = columnOf_.value(f, -1);
+    const int g = isAnalysisField(f) ? std::max(group, 0) : 0;
+    *column = columnOf_.value(fieldSlot(f, g), -1);
     if (*column >= 0) return cells.value(*column).trimmed();
+    if (isAnalysisField(f)) {
+        const QString v = settings_.groupConstants.value(g).value(f).trimmed();
+        if (!v.isEmpty()) return v;
+    }
     return settings_.constants.value(f).trimmed();
-}
-
-int ImportCheck::resolve(const NameIndex& index, Field f, const QString& name, int column, CheckedRow& row)
-{
-    if (name.isEmpty()) return 0;
-    const QString plain = withoutReference(name);
-    const QList<int> ids = index.find(plain);
-    if (ids.size() == 1) return ids.first();
-    if (ids.isEmpty()) {
-        summary_.unknown[fieldCaption(f)][plain] += 1;
-        row.faults.append({column, tr("%1 \"%2\" is not in the list.").arg(fieldCaption(f), plain)});
-    } else {
-        row.faults.append({column, tr("%1 \"%2\" is in the list %3 times.").arg(fieldCaption(f), plain).arg(ids.size())});
-    }
-    return 0;
-}
-
-int ImportCheck::resolveLocality(const QString& name, int column, CheckedRow& row)
-{
-    // a path from the top of the tree down: "CRATON / BELT / FORMATION"
-    const QStringList parts = withoutReference(name).split(u'/', Qt::SkipEmptyParts);
-    if (parts.size() < 2) return resolve(lookups_.localities, Field::Locality, name, column, row);
-    QList<int> found;
-    for (int id : lookups_.localities.find(parts.last())) {
-        int up = lookups_.localityParent.value(id);
-        bool fits = true;
-        for (qsizetype i = parts.size() - 2; i >= 0 && fits; --i) {
-            fits = up && lookups_.localities.find(parts[i]).contains(up);
-            up = lookups_.localityParent.value(up);
-        }
-        if (fits) found << id;
-    }
-    if (found.size() == 1) return found.first();
-    const QString plain = parts.join(QStringLiteral(" / ")).simplified();
-    if (found.isEmpty()) {
-        summary_.unknown[fieldCaption(Field::Locality)][plain] += 1;
-        row.faults.append({column, tr("Locality \"%1\" is not in the locality tree.").arg(plain)});
-    } else {
-        row.faults.append({column, tr("Locality \"%1\" is in the tree %2 times.").arg(plain).arg(found.size())});
-    }
-    return 0;
 }
 
 CheckedRow ImportCheck::check(qint64 number, const QStringList& cells)
@@ -237,8 +244,16 @@ CheckedRow ImportCheck::check(qint64 number, const QStringList& cells)
     }
     checkAnalysis(cells, row);
     checkValues(cells, row);
-    if (row.ok()) ++summary_.good;
-    else ++summary_.faulty;
+    checkIsotopes(cells, row);
+    if (row.ok()) {
+        ++summary_.good;
+        if (!row.newLocality.isEmpty()) {
+            const auto& p = row.place;
+            summary_.newLocalities[row.newLocality].add(p[0], p[1], p[2], p[3], p[4], p[5]);
+        }
+    } else {
+        ++summary_.faulty;
+    }
     return row;
 }
 
@@ -252,7 +267,7 @@ void ImportCheck::checkSample(const QStringList& cells, CheckedRow& row)
 
     int locCol = -1, artCol = -1;
     const QString locality = text(cells, Field::Locality, &locCol);
-    row.locality = resolveLocality(locality, locCol, row);
+    row.locality = resolveLocality(locality, locCol, row, cells);
     const QString artefact = text(cells, Field::Artefact, &artCol);
     row.artefact = resolve(lookups_.artefacts, Field::Artefact, artefact, artCol, row);
 
@@ -352,25 +367,31 @@ void ImportCheck::checkSampleRefs(const QStringList& cells, CheckedRow& row)
 
 void ImportCheck::checkAnalysis(const QStringList& cells, CheckedRow& row)
 {
-    int col = -1;
-    const QString method = text(cells, Field::Method, &col);
-    row.method = resolve(lookups_.methods, Field::Method, method, col, row);
-    const QString institute = text(cells, Field::Institute, &col);
-    row.institute = resolve(lookups_.institutes, Field::Institute, institute, col, row);
-    const QString date = text(cells, Field::AnalysisDate, &col);
-    if (!date.isEmpty()) {
-        const QDate d = readDate(date);
-        if (d.isValid()) row.analysisDate = d;
-        else row.faults.append({col, tr("\"%1\" is not a date (2021-03-04, 2021.03.04 or 04.03.2021).").arg(date)});
+    row.analyses.resize(groups_.size());
+    for (qsizetype i = 0; i < groups_.size(); ++i) {
+        CheckedAnalysis& a = row.analyses[i];
+        const int g = groups_[i];
+        a.group = g;
+        int col = -1;
+        const QString method = text(cells, Field::Method, &col, g);
+        a.method = resolve(lookups_.methods, Field::Method, method, col, row);
+        const QString institute = text(cells, Field::Institute, &col, g);
+        a.institute = resolve(lookups_.institutes, Field::Institute, institute, col, row);
+        const QString date = text(cells, Field::AnalysisDate, &col, g);
+        if (!date.isEmpty()) {
+            const QDate d = readDate(date);
+            if (d.isValid()) a.date = d;
+            else row.faults.append({col, tr("\"%1\" is not a date (2021-03-04, 2021.03.04 or 04.03.2021).").arg(date)});
+        }
+        a.externalId = text(cells, Field::ExternalId, &col, g);
     }
-    row.externalId = text(cells, Field::ExternalId, &col);
 }
 
 void ImportCheck::checkValues(const QStringList& cells, CheckedRow& row)
 {
     static const QString emptyCell;
-    const auto covered = lookups_.methodElements.constFind(row.method);
-    QHash<int, std::pair<double, double>> tolerance;  // element -> value and its rounding
+    // element -> value and its rounding, per analysis
+    QVarLengthArray<QHash<int, std::pair<double, double>>, 2> tolerance(qsizetype(row.analyses.size()));
     for (int c = 0; c < int(settings_.columns.size()); ++c) {
         const ColumnTarget& t = settings_.columns[c];
         if (t.field != Field::Chemical) continue;
@@ -383,19 +404,57 @@ void ImportCheck::checkValues(const QStringList& cells, CheckedRow& row)
         case NumberCell::Bad: row.faults.append({c, n.message}); continue;
         case NumberCell::Value: break;
         }
+        const qsizetype at = groups_.size() == 1 ? 0 : groups_.indexOf(t.group);
+        CheckedAnalysis& a = row.analyses[at];
         const double value = n.value * t.factor;
         const double half = 0.5 * std::pow(10.0, -decimals(cell.trimmed())) * t.factor;
-        if (row.method && (covered == lookups_.methodElements.constEnd() || !covered->contains(t.elemKod)))
-            summary_.uncovered[row.method].insert(t.elemKod);
-        auto prev = tolerance.constFind(t.elemKod);
-        if (prev != tolerance.constEnd()) {
+        if (a.method > 0) {
+            const auto covered = lookups_.methodElements.constFind(a.method);
+            if (covered == lookups_.methodElements.constEnd() || !covered->contains(t.elemKod))
+                summary_.uncovered[a.method].insert(t.elemKod);
+        }
+        auto prev = tolerance[at].constFind(t.elemKod);
+        if (prev != tolerance[at].constEnd()) {
             if (std::abs(prev->first - value) > prev->second + half + 1e-12 * std::abs(value))
                 row.faults.append({c, tr("%1 given twice does not agree: %2 and %3.")
                                           .arg(t.elemName, QString::number(prev->first, 'g', 12), QString::number(value, 'g', 12))});
             continue;
         }
-        tolerance.insert(t.elemKod, {value, half});
-        row.values.insert(t.elemKod, value);
+        tolerance[at].insert(t.elemKod, {value, half});
+        a.values.insert(t.elemKod, value);
+    }
+}
+
+void ImportCheck::checkIsotopes(const QStringList& cells, CheckedRow& row)
+{
+    static const QString emptyCell;
+    QHash<int, int> errorColumn;
+    for (int c = 0; c < int(settings_.columns.size()); ++c)
+        if (settings_.columns[c].field == Field::IsotopeError) errorColumn.insert(settings_.columns[c].elemKod, c);
+    for (int c = 0; c < int(settings_.columns.size()); ++c) {
+        const ColumnTarget& t = settings_.columns[c];
+        if (t.field != Field::Isotope) continue;
+        // delta and epsilon values go below zero, ratios do not
+        const bool signedValue = t.elemName.startsWith(u'~');
+        const NumberCell n = readNumberCell(cells.value(c), settings_.decimalComma, header_.value(c), signedValue);
+        const int ec = errorColumn.value(t.elemKod, -1);
+        const NumberCell e = ec >= 0 ? readNumberCell(cells.value(ec), settings_.decimalComma, header_.value(ec)) : NumberCell();
+        if (e.state == NumberCell::Bad) row.faults.append({ec, e.message});
+        switch (n.state) {
+        case NumberCell::Missing: ++summary_.missing; break;
+        case NumberCell::NotDetermined: ++summary_.notDetermined; break;
+        case NumberCell::BelowDetection: ++summary_.belowDetection; break;
+        case NumberCell::Bad: row.faults.append({c, n.message}); break;
+        case NumberCell::Value: {
+            IsotopeValue v;
+            v.value = n.value;
+            if (e.state == NumberCell::Value) v.pm = e.value;
+            row.isotopes.insert(t.elemKod, v);
+            continue;
+        }
+        }
+        if (e.state == NumberCell::Value)
+            row.faults.append({ec, tr("%1: a +- without its value.").arg(header_.value(ec))});
     }
 }
 

@@ -24,6 +24,11 @@ ImportLookups loadLookups(db::Connection& c, ImportKind kind)
         l.elements.append({row.toInt(QStringLiteral("elem_kod")), row.text(QStringLiteral("elem_nev")),
                            row.text(QStringLiteral("oxidos")) == QLatin1String("O")});
     }
+    const db::Dataset iso = c.open(QStringLiteral("select is_kod,is_nev,radiogen::int as r from isotopt order by is_kod"));
+    for (int r = 0; r < iso.rowCount(); ++r) {
+        const db::Row row = iso.row(r);
+        l.isotopes.append({row.toInt(QStringLiteral("is_kod")), row.text(QStringLiteral("is_nev")), row.toInt(QStringLiteral("r")) == 1});
+    }
     const db::Dataset loc = c.open(QStringLiteral("select locality_id as id,loc_name as n,coalesce(upward,0) as up from localityt"));
     for (int r = 0; r < loc.rowCount(); ++r) {
         const db::Row row = loc.row(r);

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/sqltext.h"
+#include "exchange/import/importcreate.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -43,24 +44,21 @@ QByteArray csvLine(const QStringList& cells)
 }
 
 // the ids of n new rows from the sequence the tables' keys take
-QList<int> newIds(db::Connection& c, int n)
+QList<int> newIds(db::Connection& c, int n, const QString& sequence = QStringLiteral("gen_id"))
 {
-    const db::Dataset d = c.open(QStringLiteral("select nextval('gen_id') as id from generate_series(1,%1)").arg(n));
+    const db::Dataset d = c.open(QStringLiteral("select nextval('%1') as id from generate_series(1,%2)").arg(sequence).arg(n));
     QList<int> ids;
     for (int r = 0; r < d.rowCount(); ++r) ids << d.row(r).toInt(QStringLiteral("id"));
     return ids;
 }
 
-bool hasAnalysis(const CheckedRow& r)
-{
-    return !r.values.isEmpty() || r.method || r.institute || r.analysisDate || !r.externalId.isEmpty();
-}
-
 class Writer {
 public:
-    Writer(db::Connection& c, const ImportJob& job, int batch, const QString& when)
+    Writer(db::Connection& c, const ImportJob& job, const ImportLookups& lookups, int batch, const QString& when)
         : c_(c), job_(job), when_(when), batchTail_(QLatin1Char(',') + QString::number(batch) + QLatin1Char(')'))
     {
+        for (const IsotopeKind& i : lookups.isotopes)
+            if (i.radiogenic) radiogenic_.insert(i.kod);
     }
 
     void flush(std::vector<CheckedRow>& rows, ImportResult& result)
@@ -68,6 +66,7 @@ public:
         if (rows.empty()) return;
         if (job_.settings.kind == ImportKind::NewSamples) writeSamples(rows, result);
         writeAnalyses(rows, result);
+        writeIsotopes(rows, result);
         rows.clear();
     }
 
@@ -91,19 +90,22 @@ private:
     void writeAnalyses(const std::vector<CheckedRow>& rows, ImportResult& result)
     {
         int n = 0;
-        for (const CheckedRow& r : rows) n += hasAnalysis(r) ? 1 : 0;
+        for (const CheckedRow& r : rows)
+            for (const CheckedAnalysis& a : r.analyses) n += a.empty() ? 0 : 1;
         if (!n) return;
         const QList<int> ids = newIds(c_, n);
         QString sql = QStringLiteral("insert into alk_met (alkmet_id,sample_id,met_id,labor_kod,external_id,date,import_batch) values ");
         QString values;
         int k = 0, valueCount = 0;
         for (const CheckedRow& r : rows) {
-            if (!hasAnalysis(r)) continue;
-            const int id = ids[k];
-            sql += (k ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + num(r.method) + QLatin1Char(',') + num(r.institute) + QLatin1Char(',') + txt(r.externalId) + QLatin1Char(',') + date(r.analysisDate) + batchTail_;
-            ++k;
-            for (auto v = r.values.cbegin(); v != r.values.cend(); ++v) {
-                values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.value(), 'g', 15) + batchTail_;
+            for (const CheckedAnalysis& a : r.analyses) {
+                if (a.empty()) continue;
+                const int id = ids[k];
+                sql += (k ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + num(a.method) + QLatin1Char(',') + num(a.institute) + QLatin1Char(',') + txt(a.externalId) + QLatin1Char(',') + date(a.date) + batchTail_;
+                ++k;
+                for (auto v = a.values.cbegin(); v != a.values.cend(); ++v) {
+                    values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.value(), 'g', 15) + batchTail_;
+                }
             }
         }
         c_.exec(sql);
@@ -112,10 +114,49 @@ private:
         result.values += valueCount;
     }
 
+    // A row's isotope values go, as the isotope page keeps them, under a
+    // measurement of their kind (stable or radiogenic) with the institute and
+    // date of the row's first analysis.
+    void writeIsotopes(const std::vector<CheckedRow>& rows, ImportResult& result)
+    {
+        struct Measure {
+            const CheckedRow* row;
+            int type;
+        };
+        std::vector<Measure> measures;
+        for (const CheckedRow& r : rows) {
+            bool kinds[2] = {false, false};
+            for (auto v = r.isotopes.cbegin(); v != r.isotopes.cend(); ++v) kinds[radiogenic_.contains(v.key()) ? 1 : 0] = true;
+            if (kinds[0]) measures.push_back({&r, 341});
+            if (kinds[1]) measures.push_back({&r, 342});
+        }
+        if (measures.empty()) return;
+        const QList<int> ids = newIds(c_, int(measures.size()), QStringLiteral("meresek_meres_id_seq"));
+        QString sql = QStringLiteral("insert into meresek (meres_id,id,tipus,met_id,labor_kod,datum,import_batch) values ");
+        QString values;
+        int valueCount = 0;
+        for (size_t i = 0; i < measures.size(); ++i) {
+            const CheckedRow& r = *measures[i].row;
+            const CheckedAnalysis* first = r.analyses.empty() ? nullptr : &r.analyses.front();
+            const QString labor = first && first->institute > 0 ? QString::number(first->institute) : QStringLiteral("0");
+            sql += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(ids[int(i)]) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(measures[i].type) + QStringLiteral(",0,") + labor + QLatin1Char(',') + date(first ? first->date : std::nullopt) + batchTail_;
+            const bool radiogenic = measures[i].type == 342;
+            for (auto v = r.isotopes.cbegin(); v != r.isotopes.cend(); ++v) {
+                if (radiogenic_.contains(v.key()) != radiogenic) continue;
+                values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(v->value, 'g', 17) + QLatin1Char(',') + (v->pm ? QString::number(*v->pm, 'g', 17) : QStringLiteral("null")) + QLatin1Char(',') + QString::number(ids[int(i)]) + batchTail_;
+            }
+        }
+        c_.exec(sql);
+        c_.exec(QStringLiteral("insert into samp_isotop (sampl_id,is_kod,value,pm,meres_id,import_batch) values ") + values);
+        result.measurements += qint64(measures.size());
+        result.isotopes += valueCount;
+    }
+
     db::Connection& c_;
     const ImportJob& job_;
     QString when_;
     QString batchTail_;  // ",<batch>)": every row carries its batch
+    QSet<int> radiogenic_;
 };
 
 }  // namespace
@@ -158,7 +199,25 @@ ImportResult runImport(db::Connection& c, const ImportLookups& lookups, const Im
     if (!src) throw std::runtime_error(error.toStdString());
     ImportTable table(std::move(src));
     if (!table.readHeader()) throw std::runtime_error(tr("The file has no header row.").toStdString());
-    ImportCheck check(lookups, job.settings, table.header());
+    ImportSettings settings = job.settings;
+    // What the rows need created (a new locality's place comes from every row
+    // that names it) is known after a first reading of the whole file.
+    std::optional<CheckSummary> need;
+    QSet<QString> needed;  // the entries the rows to be written need
+    if (createsEntries(settings)) {
+        auto again = openTableSource(job.path, job.options, &info, &error);
+        if (!again) throw std::runtime_error(error.toStdString());
+        ImportTable first(std::move(again));
+        first.readHeader();
+        ImportCheck pre(lookups, settings, first.header());
+        DataRow row;
+        while (first.next(row)) {
+            const CheckedRow r = pre.check(row.number, row.cells);
+            if (r.ok())
+                for (const QString& k : r.creates) needed.insert(k);
+        }
+        need = pre.summary();
+    }
     const QString checksum = fileChecksum(job.path);
 
     std::unique_ptr<QSaveFile> faulty;
@@ -174,12 +233,17 @@ ImportResult runImport(db::Connection& c, const ImportLookups& lookups, const Im
         // the rows of this batch stay out of the history, one by one: the batch's
         // own row stands for them (set local: it ends with the transaction)
         c.exec(QStringLiteral("select set_config('saxora.import_batch','%1',true)").arg(result.batchId));
-        Writer writer(c, job, result.batchId, db::quote(b.row(0).text(QStringLiteral("at"))));
+        if (need) result.created = createChosenEntries(c, settings, *need, needed, result.batchId, job.userId);
+        ImportCheck check(lookups, settings, table.header());
+        Writer writer(c, job, lookups, result.batchId, db::quote(b.row(0).text(QStringLiteral("at"))));
         std::vector<CheckedRow> block;
         block.reserve(blockRows);
         DataRow row;
         while (table.next(row)) {
             CheckedRow r = check.check(row.number, row.cells);
+            // every entry a valid row needs was created above; a row that still
+            // names one to create is never written with a made-up key
+            if (r.ok() && !r.creates.isEmpty()) r.faults.append({-1, tr("The row needs an entry that was not created.")});
             if (!r.ok()) {
                 if (!job.validOnly) {
                     c.exec(QStringLiteral("rollback"));

@@ -20,7 +20,9 @@ struct ImportResult {
     bool cancelled = false;
     int batchId = 0;
     qint64 samples = 0, analyses = 0, values = 0, faulty = 0;
-    QString faultyFile;  // where the faulty rows went; empty when there were none
+    qint64 measurements = 0, isotopes = 0;  // isotope measurements and their values
+    qint64 created = 0;                     // reference entries and localities created
+    QString faultyFile;                     // where the faulty rows went; empty when there were none
 };
 
 struct ImportJob {

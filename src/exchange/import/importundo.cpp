@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "exchange/import/importcreate.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -31,20 +32,26 @@ QList<ChangedSince> changedSinceImport(db::Connection& c, int batchId)
                             "with b as (select batch_id,xact_id from import_batch where batch_id=%1),"
                             " mine as (select s.sample_id from samplet s join b on s.import_batch=b.batch_id),"
                             " ana as (select a.alkmet_id::text as k,a.alkmet_id from alk_met a join b on a.import_batch=b.batch_id),"
+                            " mes as (select m.meres_id::text as k,m.meres_id from meresek m join b on m.import_batch=b.batch_id),"
                             " h as (select h.* from history h where h.xact_id<>(select xact_id from b)"
                             "  and (h.sample_id in (select sample_id from mine)"
                             "   or h.table_name='alk_met' and h.row_key in (select k from ana)"
-                            "   or h.table_name in ('met_elem','alkmet_nev') and h.owner_id in (select alkmet_id from ana))),"
-                            " w as (select h.row_key,coalesce(h.sample_id,a.sample_id) as sample_id,"
+                            "   or h.table_name in ('met_elem','alkmet_nev') and h.owner_id in (select alkmet_id from ana)"
+                            "   or h.table_name='meresek' and h.row_key in (select k from mes)"
+                            "   or h.table_name in ('samp_isotop','meres_nev') and h.owner_id in (select meres_id from mes))),"
+                            " w as (select h.row_key,coalesce(h.sample_id,a.sample_id,m.id) as sample_id,"
                             "  case when h.table_name='alk_met' and h.row_key in (select k from ana) then 'analysis edited'"
                             "   when h.table_name in ('met_elem','alkmet_nev') and h.owner_id in (select alkmet_id from ana) then 'analysis edited'"
+                            "   when h.table_name='meresek' and h.row_key in (select k from mes) then 'analysis edited'"
+                            "   when h.table_name in ('samp_isotop','meres_nev') and h.owner_id in (select meres_id from mes) then 'analysis edited'"
                             "   when h.table_name in ('met_elem','alkmet_nev') then null"
                             "   when h.table_name='alk_met' and h.action='I' then 'analyses'"
                             "   when h.table_name='kepekt' and h.action='I' then 'photos'"
                             "   when h.table_name='mint_lit' and h.action='I' then 'links'"
                             "   when h.table_name='meresek' and h.action='I' then 'measurements'"
                             "   else 'edited' end as what"
-                            "  from h left join alk_met a on h.table_name in ('met_elem','alkmet_nev') and a.alkmet_id=h.owner_id)"
+                            "  from h left join alk_met a on h.table_name in ('met_elem','alkmet_nev') and a.alkmet_id=h.owner_id"
+                            "  left join meresek m on h.table_name in ('samp_isotop','meres_nev') and m.meres_id=h.owner_id)"
                             " select w.sample_id,s.sample_name,w.what,count(distinct w.row_key) as n from w"
                             " join samplet s on s.sample_id=w.sample_id where w.what is not null"
                             " group by w.sample_id,s.sample_name,w.what order by 1")
@@ -83,7 +90,9 @@ void undoImport(db::Connection& c, int batchId, const QSet<int>& keep, int userI
         // batch's row stands for them; rows added since are recorded as deleted
         c.exec(QStringLiteral("select set_config('saxora.import_batch','%1',true)").arg(b));
         c.exec(QStringLiteral("delete from alk_met where import_batch=%1 and sample_id not in (%2)").arg(b, kept));
+        c.exec(QStringLiteral("delete from meresek where import_batch=%1 and id not in (%2)").arg(b, kept));
         c.exec(QStringLiteral("delete from samplet where import_batch=%1 and sample_id not in (%2)").arg(b, kept));
+        deleteCreatedEntries(c, batchId);
         c.exec(QStringLiteral("update import_batch set undone_at=now(),undone_by=%1 where batch_id=%2")
                    .arg(userId ? QString::number(userId) : QStringLiteral("null"), b));
         c.exec(QStringLiteral("commit"));

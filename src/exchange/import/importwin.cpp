@@ -5,6 +5,8 @@
 #include "db/dataset.h"
 #include "exchange/import/importlookups.h"
 #include "exchange/import/importrun.h"
+#include "exchange/import/mappingstep.h"
+#include "exchange/import/namechoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,14 +36,6 @@ QTableWidget* makeGrid(QWidget* parent)
     g->horizontalHeader()->setDefaultSectionSize(110);
     g->verticalHeader()->setDefaultSectionSize(22);
     return g;
-}
-
-void fillNames(QComboBox* box, db::Connection& c, const QString& sql)
-{
-    box->clear();
-    box->addItem(QString());
-    const db::Dataset d = c.open(sql);
-    for (int r = 0; r < d.rowCount(); ++r) box->addItem(d.text(r, 0));
 }
 
 }  // namespace
@@ -93,23 +87,8 @@ ImportWindow::ImportWindow(QWidget* parent)
     steps_->addWidget(filePage);
 
     // step 2: the mapping
-    auto* mapPage = new QWidget;
-    mapping_ = makeGrid(mapPage);
-    mapping_->setColumnCount(4);
-    mapping_->setHorizontalHeaderLabels({tr("Column"), tr("First value"), tr("Field"), tr("Conversion")});
-    mapping_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    auto* constants = new QFormLayout;
-    type_ = new QComboBox;
-    method_ = new QComboBox;
-    institute_ = new QComboBox;
-    for (QComboBox* b : {type_, method_, institute_}) b->setMinimumWidth(260);
-    constants->addRow(tr("Type of every sample:"), type_);
-    constants->addRow(tr("Method of every analysis:"), method_);
-    constants->addRow(tr("Institute of every analysis:"), institute_);
-    auto* mapLayout = new QVBoxLayout(mapPage);
-    mapLayout->addWidget(mapping_, 1);
-    mapLayout->addLayout(constants);
-    steps_->addWidget(mapPage);
+    mapping_ = new MappingStep;
+    steps_->addWidget(mapping_);
 
     // step 3: the check
     auto* checkPage = new QWidget;
@@ -126,10 +105,12 @@ ImportWindow::ImportWindow(QWidget* parent)
     uncoveredRow->addWidget(addToMethod_);
     uncoveredRow->addWidget(leaveOut_);
     uncoveredRow->addStretch(1);
+    names_ = new NameChoices;
     auto* checkLayout = new QVBoxLayout(checkPage);
     checkLayout->addWidget(summary_);
     checkLayout->addLayout(uncoveredRow);
-    checkLayout->addWidget(checked_, 1);
+    checkLayout->addWidget(names_, 1);
+    checkLayout->addWidget(checked_, 2);
     steps_->addWidget(checkPage);
 
     bar_ = new QProgressBar;
@@ -166,6 +147,7 @@ ImportWindow::ImportWindow(QWidget* parent)
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelled_ = true; });
     connect(addToMethod_, &QPushButton::clicked, this, &ImportWindow::addUncoveredToMethods);
     connect(leaveOut_, &QPushButton::clicked, this, &ImportWindow::leaveUncoveredOut);
+    connect(names_, &NameChoices::checkAgain, this, &ImportWindow::runCheck);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(imports, &QPushButton::clicked, this, [this] {
         ImportsWindow w(this);
@@ -176,12 +158,9 @@ ImportWindow::ImportWindow(QWidget* parent)
     goToStep(0);
 }
 
-QComboBox* ImportWindow::constantBox(Field f) const
-{
-    return f == Field::Type ? type_ : f == Field::Method  ? method_
-                                  : f == Field::Institute ? institute_
-                                                          : nullptr;
-}
+QComboBox* ImportWindow::constantBox(Field f) const { return mapping_->constantBox(f); }
+
+QTableWidget* ImportWindow::mappingGrid() const { return mapping_->grid(); }
 
 void ImportWindow::browse()
 {
@@ -256,69 +235,23 @@ void ImportWindow::fillMapping()
 {
     core::Tdm& dm = core::dm();
     const ImportKind kind = kind_->currentIndex() == 0 ? ImportKind::NewSamples : ImportKind::Analyses;
+    QStringList first;
+    for (int c = 0; c < header_.size(); ++c) first << (preview_->item(0, c) ? preview_->item(0, c)->text() : QString());
+    names_->clear();
     try {
         lookups_ = loadLookups(dm.conn(), kind);
         lookupsRead_ = true;
-        fillNames(type_, dm.conn(), QStringLiteral("select mint_jelnev from mint_jel order by mint_kod"));
-        fillNames(method_, dm.conn(), QStringLiteral("select metod_name from metodt order by metod_name"));
-        fillNames(institute_, dm.conn(), QStringLiteral("select labor_nev from labort order by labor_nev"));
+        mapping_->fill(header_, first, lookups_, kind);
     } catch (const db::DbError& e) {
         dm.showError(e);
-        return;
-    }
-    const ImportSettings s = autoSettings(kind, header_, lookups_.elements);
-    type_->setCurrentText(s.constants.value(Field::Type));
-    type_->setEnabled(kind == ImportKind::NewSamples);
-    mapping_->setRowCount(int(header_.size()));
-    for (int c = 0; c < header_.size(); ++c) {
-        mapping_->setItem(c, 0, new QTableWidgetItem(header_[c]));
-        const QString first = preview_->item(0, c) ? preview_->item(0, c)->text() : QString();
-        mapping_->setItem(c, 1, new QTableWidgetItem(first));
-        auto* box = new QComboBox;
-        for (Field f : mappableFields()) box->addItem(fieldCaption(f), QVariant::fromValue(int(f)));
-        for (const Element& e : lookups_.elements)
-            box->addItem(e.name + (e.oxide ? QStringLiteral(" (wt%)") : QStringLiteral(" (ppm)")), -e.kod);
-        const ColumnTarget& t = s.columns[c];
-        box->setCurrentIndex(t.field == Field::Chemical ? box->findData(-t.elemKod) : box->findData(int(t.field)));
-        mapping_->setCellWidget(c, 2, box);
-        mapping_->setItem(c, 3, new QTableWidgetItem(conversionText(t)));
-        mapping_->item(c, 3)->setData(Qt::UserRole, t.factor);
-        mapping_->item(c, 3)->setData(Qt::UserRole + 1, t.unit);
-        connect(box, &QComboBox::activated, this, [this, c] {
-            mapping_->item(c, 3)->setText(QString());
-            mapping_->item(c, 3)->setData(Qt::UserRole, 1.0);
-            mapping_->item(c, 3)->setData(Qt::UserRole + 1, QString());
-        });
     }
 }
 
 ImportSettings ImportWindow::currentSettings() const
 {
-    ImportSettings s;
-    s.kind = kind_->currentIndex() == 0 ? ImportKind::NewSamples : ImportKind::Analyses;
-    s.decimalComma = decimalComma_->isChecked();
-    for (int c = 0; c < mapping_->rowCount(); ++c) {
-        ColumnTarget t;
-        const int v = static_cast<QComboBox*>(mapping_->cellWidget(c, 2))->currentData().toInt();
-        if (v < 0) {
-            t.field = Field::Chemical;
-            t.elemKod = -v;
-            for (const Element& e : lookups_.elements)
-                if (e.kod == -v) {
-                    t.elemName = e.name;
-                    t.oxide = e.oxide;
-                }
-            t.factor = mapping_->item(c, 3)->data(Qt::UserRole).toDouble();
-            t.unit = mapping_->item(c, 3)->data(Qt::UserRole + 1).toString();
-            if (t.factor == 0) t.factor = 1;
-        } else {
-            t.field = Field(v);
-        }
-        s.columns.push_back(t);
-    }
-    if (type_->isEnabled()) s.constants.insert(Field::Type, type_->currentText());
-    s.constants.insert(Field::Method, method_->currentText());
-    s.constants.insert(Field::Institute, institute_->currentText());
+    ImportSettings s = mapping_->settings(kind_->currentIndex() == 0 ? ImportKind::NewSamples : ImportKind::Analyses,
+                                          decimalComma_->isChecked());
+    s.choices = names_->choices();
     return s;
 }
 
@@ -407,11 +340,7 @@ void ImportWindow::runCheck()
                                     .arg(sum.notDetermined)
                                     .arg(sum.belowDetection)
                                     .arg(sum.missing);
-    for (auto f = sum.unknown.cbegin(); f != sum.unknown.cend(); ++f) {
-        QStringList names;
-        for (auto k = f->cbegin(); k != f->cend(); ++k) names << tr("\"%1\" (%2 rows)").arg(k.key()).arg(k.value());
-        text += QLatin1Char('\n') + tr("%1 not in the list: %2").arg(f.key(), names.join(QStringLiteral(", ")));
-    }
+    names_->list(sum.names);
     uncovered_ = sum.uncovered;
     addToMethod_->setVisible(!uncovered_.isEmpty());
     leaveOut_->setVisible(!uncovered_.isEmpty());
@@ -446,11 +375,7 @@ void ImportWindow::leaveUncoveredOut()
 {
     QSet<int> elements;
     for (const QSet<int>& s : std::as_const(uncovered_)) elements.unite(s);
-    for (int c = 0; c < mapping_->rowCount(); ++c) {
-        auto* box = static_cast<QComboBox*>(mapping_->cellWidget(c, 2));
-        const int v = box->currentData().toInt();
-        if (v < 0 && elements.contains(-v)) box->setCurrentIndex(box->findData(int(Field::None)));
-    }
+    mapping_->unmapElements(elements);
     runCheck();
 }
 
@@ -492,6 +417,8 @@ void ImportWindow::runImport(bool validOnly)
         return;
     }
     QString text = tr("Imported: %1 samples, %2 analyses, %3 values.").arg(r.samples).arg(r.analyses).arg(r.values);
+    if (r.isotopes) text += QLatin1Char(' ') + tr("%1 isotope values in %2 measurements.").arg(r.isotopes).arg(r.measurements);
+    if (r.created) text += QLatin1Char(' ') + tr("%1 new list entries and localities.").arg(r.created);
     if (!r.faultyFile.isEmpty()) text += QLatin1Char('\n') + tr("%1 faulty rows were saved in %2.").arg(r.faulty).arg(r.faultyFile);
     dm.inform(text);
     import_->setEnabled(false);

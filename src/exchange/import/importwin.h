@@ -20,6 +20,9 @@ class QTableWidget;
 
 namespace exchange {
 
+class MappingStep;
+class NameChoices;
+
 class ImportWindow : public QDialog {
     Q_OBJECT
 public:
@@ -29,7 +32,9 @@ public:
     // steps: 0 file, 1 mapping, 2 check
     void goToStep(int step);
     QTableWidget* previewGrid() const { return preview_; }
-    QTableWidget* mappingGrid() const { return mapping_; }
+    QTableWidget* mappingGrid() const;
+    MappingStep* mappingStep() const { return mapping_; }
+    NameChoices* nameChoices() const { return names_; }
     QTableWidget* checkGrid() const { return checked_; }
     QComboBox* constantBox(Field f) const;
     void runCheck();
@@ -53,10 +58,8 @@ private:
     QCheckBox* decimalComma_;
     QLabel* fileInfo_;
     QTableWidget* preview_;
-    QTableWidget* mapping_;
-    QComboBox* type_;
-    QComboBox* method_;
-    QComboBox* institute_;
+    MappingStep* mapping_;
+    NameChoices* names_;
     QTableWidget* checked_;
     QLabel* summary_;
     QPushButton* addToMethod_;
