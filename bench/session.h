@@ -45,6 +45,8 @@ inline bool actAs(core::Tdm& dm, const QString& userName)
     dm.current_user_id = u.row(0).toInt(QStringLiteral("user_id"));
     dm.current_user_name = u.text(0, QStringLiteral("user_name"));
     dm.rights = u.text(0, QStringLiteral("jog"));
+    // the history names the user the session names, as after a login
+    dm.setProgramUser(dm.current_user_id);
     return true;
 }
 
