@@ -90,7 +90,7 @@ TEST_F(SchemaTest, AnOlderDatabaseLoadedAgainHoldsWhatANewOneHoldsAndTheProgramW
         return c->open(QString::fromLatin1(catalogSql)).text(0, 0);
     }();
     // an import of the time, its sample and analysis listed in import_row
-    const QString imported = arrange(QStringLiteral("insert into samplet (sample_name, mint_jel, locality_id) values ('imported', 1, 0) returning sample_id"));
+    const QString imported = arrange(QStringLiteral("insert into samplet (sample_name, mint_jel, locality_id, letre_user) values ('imported', 1, 0, 1) returning sample_id"));
     const QString analysis = arrange(QStringLiteral("insert into alk_met (sample_id, met_id) values (%1, 1) returning alkmet_id").arg(imported));
     arrange(QStringLiteral("insert into met_elem (alkmet_id, elem_kod, sample_id, ertek) values (%1, 14, %2, 50)").arg(analysis, imported));
     admin().exec(QString::fromLatin1(olderForm));
