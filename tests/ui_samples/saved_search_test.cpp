@@ -248,9 +248,9 @@ TEST_F(SavedSearch, CombinationsFindWhatTheSearchesFindOneByOne)
 
 TEST_F(SavedSearch, CompoundLinesFollowTheirEntriesAndAStoredFragmentNeverRuns)
 {
-    const QString albite = id("insert into jarulekt (jarulek_nev) values ('Albite') returning jarulek_kod");
-    const QString quartz = id("insert into jarulekt (jarulek_nev) values ('Quartz') returning jarulek_kod");
-    const QString paraloid = id("insert into konzt (konz_nev) values ('Paraloid') returning konz_id");
+    const QString albite = id("insert into jarulekt (jarulek_nev) values ('Test albite') returning jarulek_kod");
+    const QString quartz = id("insert into jarulekt (jarulek_nev) values ('Test quartz') returning jarulek_kod");
+    const QString paraloid = id("insert into konzt (konz_nev) values ('Test paraloid') returning konz_id");
     const QString withAlbite = addSample("with albite");
     const QString withQuartz = addSample("with quartz");
     const QString conserved = addSample("conserved");
@@ -270,14 +270,14 @@ TEST_F(SavedSearch, CompoundLinesFollowTheirEntriesAndAStoredFragmentNeverRuns)
             panel()->addLine(button);
             saveAs(name);
         };
-        keepLine("Albite", "mac.mineral", albite, "Albite", "mac.contain");
-        keepLine("Quartz", "mac.mineral", quartz, "Quartz", "mac.contain");
-        keepLine("Conserved", "konz", paraloid, "Paraloid", "konz");
+        keepLine("Albite", "mac.mineral", albite, "Test albite", "mac.contain");
+        keepLine("Quartz", "mac.mineral", quartz, "Test quartz", "mac.contain");
+        keepLine("Conserved", "konz", paraloid, "Test paraloid", "konz");
         EXPECT_EQ(id("select count(*) from saved_search where criteria::text like '%sql%' and search_name in ('Albite','Quartz','Conserved')"), "0");
         EXPECT_EQ(id("select criteria->'lines'->'macro'->0->>'mineral.key' from saved_search where search_name='Albite'"), albite);
     });
     // the picked entries are renamed and deleted after the searches were kept
-    exec("update jarulekt set jarulek_nev='Albite (low)' where jarulek_kod=" + albite);
+    exec("update jarulekt set jarulek_nev='Test albite (low)' where jarulek_kod=" + albite);
     exec("delete from samp_miner_mac where jarulek_kod=" + quartz);
     exec("delete from jarulekt where jarulek_kod=" + quartz);
     inList([&] {
@@ -286,11 +286,11 @@ TEST_F(SavedSearch, CompoundLinesFollowTheirEntriesAndAStoredFragmentNeverRuns)
         user->prompter.clear();
         EXPECT_EQ(runSaved("Albite"), QSet<QString>{"with albite"});
         ASSERT_EQ(panel()->lines(samples::search::Group::Macro)->lines().size(), 1u);
-        EXPECT_EQ(panel()->lines(samples::search::Group::Macro)->lines()[0].visible, "Contain: Albite (low)");
+        EXPECT_EQ(panel()->lines(samples::search::Group::Macro)->lines()[0].visible, "Contain: Test albite (low)");
         EXPECT_TRUE(user->prompter.notices().isEmpty()) << user->prompter.lastNotice().toStdString();
         EXPECT_EQ(runSaved("Quartz"), QSet<QString>());
         EXPECT_EQ(user->prompter.notices(),
-                  QStringList{"The saved search \"Quartz\" names what has been deleted since: mineral \"Quartz\". It searches for the names as saved."});
+                  QStringList{"The saved search \"Quartz\" names what has been deleted since: mineral \"Test quartz\". It searches for the names as saved."});
 
         // the fragment is never run: the older search finds by its name criterion only
         user->prompter.clear();
