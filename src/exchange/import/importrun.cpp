@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <stdexcept>
 
@@ -102,8 +103,9 @@ private:
             const int id = ids[k];
             sql += (k ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + num(r.method) + QLatin1Char(',') + num(r.institute) + QLatin1Char(',') + txt(r.externalId) + QLatin1Char(',') + date(r.analysisDate) + batchTail_;
             ++k;
+            // each value as the shortest text that gives its double back: stored exactly as checked
             for (auto v = r.values.cbegin(); v != r.values.cend(); ++v) {
-                values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.value(), 'g', 15) + batchTail_;
+                values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.value(), 'g', QLocale::FloatingPointShortest) + batchTail_;
             }
         }
         c_.exec(sql);
