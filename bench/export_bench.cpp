@@ -136,15 +136,15 @@ int main(int argc, char** argv)
     std::printf("%s export of %lld samples (%s)\n", qPrintable(form), qlonglong(ids.count(QLatin1Char(','))),
                 table ? "every group" : "every group but literature");
     if (job.form == exchange::Form::Xlsx)
-        std::printf("  sheets               %s", qPrintable(out.preview.replace(QLatin1Char('\n'), QStringLiteral("\n                       "))));
+        std::printf("  sheets               %s", qPrintable(out.preview.trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n                       ")) + QLatin1Char('\n')));
     if (job.form == exchange::Form::Xlsx) std::printf("  file                 %.1f MB\n", QFileInfo(job.path).size() / 1048576.0);
     else std::printf("  lines written        %lld, file %.1f MB\n", qlonglong(out.lines), QFileInfo(job.path).size() / 1048576.0);
     std::printf("  export to file       %.2f s (best of %d)\n", best, runs);
     std::printf("  psql \\copy /dev/null  %.2f s (%d statement%s)\n", psql, int(statements.size()),
                 statements.size() == 1 ? "" : "s");
-    std::printf("  ratio                %.2f (limit 2)\n", ratio);
+    std::printf("  ratio                %.2f%s\n", ratio, job.form == exchange::Form::Xlsx ? "" : " (limit 2)");
     std::printf("  peak resident memory %.0f MB (limit 300)\n", peakMb);
-    if (job.form == exchange::Form::Xlsx) std::printf("  the workbook         %.2f s (limit 60; the ratio is not a limit here)\n", best);
+    if (job.form == exchange::Form::Xlsx) std::printf("  the workbook         %.2f s (limit 60)\n", best);
     // the workbook compresses what it writes: its limit is its time, the ratio is told
     const bool ok = peakMb < 300 && (job.form == exchange::Form::Xlsx ? best < 60 : ratio < 2);
     std::printf("  %s\n", ok ? "PASS" : "FAIL");

@@ -10,12 +10,13 @@
 
 namespace exchange {
 
-#define SAXORA_XLSX_FUNCTIONS(F)                                                                                 \
-    F(workbook_new_opt)                                                                                          \
-    F(workbook_add_format)                                                                                       \
-    F(workbook_add_worksheet) F(workbook_close) F(lxw_workbook_free) F(format_set_bold)                          \
-        F(format_set_num_format) F(worksheet_write_string) F(worksheet_write_number) F(worksheet_write_datetime) \
-            F(worksheet_write_boolean) F(worksheet_set_column) F(worksheet_freeze_panes) F(lxw_strerror)
+// clang-format off
+#define SAXORA_XLSX_FUNCTIONS(F) \
+    F(workbook_new_opt) F(workbook_add_format) F(workbook_add_worksheet) F(workbook_close) F(lxw_workbook_free) \
+    F(format_set_bold) F(format_set_num_format) F(worksheet_write_string) F(worksheet_write_number) \
+    F(worksheet_write_datetime) F(worksheet_write_boolean) F(worksheet_set_column) F(worksheet_freeze_panes) \
+    F(lxw_strerror)
+// clang-format on
 
 struct XlsxLib {
 #define SAXORA_XLSX_MEMBER(name) decltype(&::name) name = nullptr;

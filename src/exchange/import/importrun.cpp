@@ -236,8 +236,10 @@ ImportResult runImport(db::Connection& c, const ImportLookups& lookups, const Im
         c.exec(QStringLiteral("commit"));
     } catch (...) {
         if (faulty) faulty->cancelWriting();
+        // also on a lost session: its rollback clears the lost transaction, and
+        // the next import starts afresh instead of being refused
         try {
-            if (c.isOpen()) c.exec(QStringLiteral("rollback"));
+            c.exec(QStringLiteral("rollback"));
         } catch (...) {
         }
         throw;
