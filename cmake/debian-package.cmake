@@ -14,9 +14,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SAXORA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# the diagrams' Qt libraries and the workbook reader, stated as well as found, so that a
+# the diagrams' Qt libraries and the workbook reader and writer, stated as well as found, so that a
 # package built without the shared-library scan still asks for them
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6charts6, libqt6svg6, libquazip1-qt6-1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6charts6, libqt6svg6, libquazip1-qt6-1, libxlsxwriter4")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # CPack puts the summary first and indents these lines; the empty line separates paragraphs

@@ -114,7 +114,8 @@ TEST_F(ExportTest, TheSaveDialogAsksBeforeOverwritingAndItsExtensionFollowsTheTy
     EXPECT_EQ(w->lastFileName(), QStringLiteral("sss"));
     const auto dialog = exchange::Texcelm::saveDialog(w, w->lastFileName());
     EXPECT_EQ(dialog->nameFilters(),
-              QStringList({"CSV file (.csv) (*.csv)", "Text file (.txt) (*.txt)", "XML file(.xml) (*.xml)"}));
+              QStringList({"CSV file (.csv) (*.csv)", "Text file (.txt) (*.txt)", "XML file(.xml) (*.xml)",
+                           "Excel workbook (.xlsx) (*.xlsx)"}));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("csv"));
@@ -122,6 +123,8 @@ TEST_F(ExportTest, TheSaveDialogAsksBeforeOverwritingAndItsExtensionFollowsTheTy
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("xml"));
     emit dialog->filterSelected(dialog->nameFilters()[1]);
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("txt"));
+    emit dialog->filterSelected(dialog->nameFilters()[3]);
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("xlsx"));
 }
 
 TEST_F(ExportTest, AFailedExportLeavesTheOldFileAsItWas)

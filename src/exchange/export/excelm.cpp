@@ -4,6 +4,7 @@
 #include "core/look/gradbtn.h"
 #include "core/msgbox.h"
 #include "core/wait/pwait2f.h"
+#include "exchange/export/exportxlsx.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ Texcelm::SaveChooser& chooser()
     return c;
 }
 
-const char* const suffixes[] = {"csv", "txt", "xml"};
+const char* const suffixes[] = {"csv", "txt", "xml", "xlsx"};
 
 Texcelm::SaveChoice realDialog(QWidget* parent, const QString& lastName)
 {
@@ -57,7 +58,8 @@ const std::vector<std::vector<Group>> lines = {
 
 }  // namespace
 
-const QString Texcelm::fileFilter = QStringLiteral("CSV file (.csv)|*.csv|Text file (.txt)|*.txt|XML file(.xml)|*.xml");
+const QString Texcelm::fileFilter =
+    QStringLiteral("CSV file (.csv)|*.csv|Text file (.txt)|*.txt|XML file(.xml)|*.xml|Excel workbook (.xlsx)|*.xlsx");
 
 void Texcelm::setSaveChooser(SaveChooser c) { chooser() = std::move(c); }
 
@@ -238,7 +240,7 @@ void Texcelm::start()
 {
     if (running_) return;
     const SaveChoice choice = chooser() ? chooser()(this, lastName_) : realDialog(this, lastName_);
-    if (choice.path.isEmpty() || choice.fileType < 1 || choice.fileType > 3) return;
+    if (choice.path.isEmpty() || choice.fileType < 1 || choice.fileType > 4) return;
     lastName_ = choice.path;
     const std::optional<QString> ids = checkedIdList(ids_);
     if (!ids) {
@@ -263,6 +265,20 @@ void Texcelm::start()
     report(out, job.form);
 }
 
+void Texcelm::reportWorkbook(const ExportOutcome& out)
+{
+    QStringList warnings;
+    if (out.cutTexts > 0)
+        warnings << QStringLiteral("%1 text(s) longer than a cell holds (%2 characters) were cut to that length.")
+                        .arg(out.cutTexts)
+                        .arg(workbookTextLimit);
+    if (out.textNumbers > 0)
+        warnings << QStringLiteral("%1 number(s) have more digits than a workbook's number keeps; they are written as "
+                                   "text with every digit.")
+                        .arg(out.textNumbers);
+    if (!warnings.isEmpty()) core::dm().uzenet(warnings.join(QLatin1Char('\n')));
+}
+
 void Texcelm::report(const ExportOutcome& out, Form form)
 {
     core::Tdm& dm = core::dm();
@@ -273,12 +289,13 @@ void Texcelm::report(const ExportOutcome& out, Form form)
             dm.uzenet(QStringLiteral("%1 character(s) could not be written in the Windows-1250 encoding of the file; "
                                      "each is a \"?\" there.")
                           .arg(out.missing));
+        if (form == Form::Xlsx) reportWorkbook(out);
         break;
     case ExportOutcome::Status::Cancelled:
         dm.uzenet(QStringLiteral("The export has been stopped; no file was written."));
         break;
     case ExportOutcome::Status::StatementFailed:
-        if (form == Form::Table) dm.showError(*out.dbError);
+        if (form != Form::Xml) dm.showError(*out.dbError);
         else core::warningBox(out.dbError->message());
         break;
     case ExportOutcome::Status::FileFailed:

@@ -1,6 +1,7 @@
 #pragma once
 // Texcelm ("Export to xls"): writes the samples the sample list hands over to a
-// file, as a semicolon table (.csv or .txt) or as sample XML, with the groups of
+// file, as a semicolon table (.csv or .txt), as sample XML or as an .xlsx workbook
+// of sheets for people to read, with the groups of
 // data chosen by sixteen boxes. The form follows the save dialog's file type. The
 // export runs while the window keeps painting; its progress shows beside "Start",
 // and "Cancel" stops it without leaving a file.
@@ -29,15 +30,15 @@ class Texcelm : public QDialog {
 public:
     explicit Texcelm(QWidget* parent = nullptr);
 
-    // the save dialog: the chosen file and its type (1 CSV, 2 text, 3 XML; 0 when cancelled)
+    // the save dialog: the chosen file and its type (1 CSV, 2 text, 3 XML, 4 workbook; 0 when cancelled)
     struct SaveChoice {
         QString path;
         int fileType = 0;
     };
     using SaveChooser = std::function<SaveChoice(QWidget* parent, const QString& lastName)>;
     static void setSaveChooser(SaveChooser chooser);  // empty: the real dialog
-    static const QString fileFilter;                  // "CSV file (.csv)|*.csv|Text file (.txt)|*.txt|XML file(.xml)|*.xml"
-    // the real save dialog: the three file types, the overwrite question, and the
+    static const QString fileFilter;                  // "CSV file (.csv)|*.csv|...|Excel workbook (.xlsx)|*.xlsx"
+    // the real save dialog: the four file types, the overwrite question, and the
     // extension added to a bare name following the chosen type
     static std::unique_ptr<QFileDialog> saveDialog(QWidget* parent, const QString& lastName);
 
@@ -59,7 +60,8 @@ public:
     // "Start": asks for the file and writes it
     void start();
     // the form of a file type of the save dialog
-    static Form formOf(int fileType) { return fileType == 3 ? Form::Xml : Form::Table; }
+    static Form formOf(int fileType) { return fileType == 3 ? Form::Xml : fileType == 4 ? Form::Xlsx
+                                                                                        : Form::Table; }
 
     // "Cancel" (and Esc, and closing): stops a running export, otherwise closes
     void reject() override;
@@ -71,6 +73,7 @@ protected:
 private:
     void setRunning(bool on);
     void report(const ExportOutcome& out, Form form);
+    void reportWorkbook(const ExportOutcome& out);
 
     QString ids_ = QStringLiteral("0");
     QString lastName_ = QStringLiteral("sss");

@@ -1,9 +1,8 @@
 #include "exchange/export/exportrun.h"
 
-#include "db/cursor.h"
-#include "exchange/export/exportformat.h"
+#include "exchange/export/exportstream.h"
+#include "exchange/export/exportxlsx.h"
 
-#include <QElapsedTimer>
 #include <QSaveFile>
 #include <memory>
 #include <stdexcept>
@@ -11,47 +10,11 @@
 namespace exchange {
 namespace {
 
-struct Stopped {};  // the user stopped the export
-
-// Rows of one statement, one at a time, a batch of them in memory.
-class RowStream {
-public:
-    RowStream(db::Connection& c, const QString& sql, int batch) : cursor_(c, sql, {}, batch) { load(); }
-    bool atEnd() const { return row_ >= rows_.rowCount(); }
-    const db::Dataset& rows() const { return rows_; }
-    int row() const { return row_; }
-    qint64 key(int col) const { return rows_.bytes(row_, col).toLongLong(); }
-    void next()
-    {
-        if (++row_ >= rows_.rowCount() && !cursor_.atEnd()) load();
-    }
-    const Cells& cells() const { return *cells_; }
-    void close() { cursor_.close(); }
-
-private:
-    void load()
-    {
-        rows_ = cursor_.fetch();
-        row_ = 0;
-        if (!cells_) cells_ = std::make_unique<Cells>(rows_);
-    }
-    db::Cursor cursor_;
-    db::Dataset rows_;
-    int row_ = 0;
-    std::unique_ptr<Cells> cells_;
-};
-
 class Run {
 public:
-    Run(const ExportJob& job, const ExportProgress& progress) : job_(job), progress_(progress) { clock_.start(); }
+    Run(const ExportJob& job, const ExportProgress& progress) : job_(job), clock_(progress) {}
 
-    // reports at most every 100 ms; throws Stopped when the user has stopped
-    void report(const std::function<QString()>& text, bool now = false)
-    {
-        if (!progress_ || (!now && clock_.elapsed() < 100)) return;
-        clock_.restart();
-        if (!progress_(text())) throw Stopped{};
-    }
+    void report(const std::function<QString()>& text, bool now = false) { clock_.report(text, now); }
 
     void table(db::Connection& c, Sink& sink)
     {
@@ -135,14 +98,14 @@ private:
     }
 
     const ExportJob& job_;
-    const ExportProgress& progress_;
-    QElapsedTimer clock_;
+    ProgressClock clock_;
 };
 
 }  // namespace
 
 ExportOutcome runExport(db::Connection& connection, const ExportJob& job, const ExportProgress& progress)
 {
+    if (job.form == Form::Xlsx) return runWorkbookExport(connection, job, progress);
     ExportOutcome out;
     QSaveFile file(job.path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -172,7 +135,7 @@ ExportOutcome runExport(db::Connection& connection, const ExportJob& job, const 
         out.status = ExportOutcome::Status::StatementFailed;
         out.dbError = e;
         return out;
-    } catch (const Stopped&) {
+    } catch (const ExportStopped&) {
         file.cancelWriting();
         out.status = ExportOutcome::Status::Cancelled;
         return out;

@@ -15,7 +15,8 @@
 namespace exchange {
 
 enum class Form { Table,
-                  Xml };
+                  Xml,
+                  Xlsx };
 
 struct ExportJob {
     Form form = Form::Table;
@@ -23,6 +24,7 @@ struct ExportJob {
     QString ids;  // a sample id list ("0,17,12,5"), checked by checkedIdList
     QString path;
     int batchRows = 5000;
+    int sheetRows = 1048576;  // the workbook form: rows a sheet holds, its header included
 };
 
 struct ExportOutcome {
@@ -36,6 +38,10 @@ struct ExportOutcome {
     QString preview;                     // the head of the text, and how many lines follow
     qint64 lines = 0;
     qint64 missing = 0;  // characters the file's encoding lacks ("?" or &#N; in the file)
+    // the workbook form: texts cut to what a cell holds, and numbers with more
+    // digits than a workbook's number keeps, written as text with every digit
+    qint64 cutTexts = 0;
+    qint64 textNumbers = 0;
 };
 
 // Called while the export runs, at most every 100 ms, with the progress text

@@ -165,6 +165,14 @@ QString oneRowJoins(const Groups& g)
     return s;
 }
 
+// "table.column" as "<group> column"
+QString labelled(const char* columns, const QString& group)
+{
+    static const QRegularExpression column(QStringLiteral("(\\w+)\\.(\\w+)"));
+    QString s = QLatin1String(columns);
+    return s.replace(column, QStringLiteral("\\1.\\2 as \"") + group + QStringLiteral(" \\2\""));
+}
+
 }  // namespace
 
 QString groupCaption(Group g)
@@ -280,6 +288,113 @@ QString childStatement(Child c, const QString& ids)
                list + QStringLiteral(" order by sk.sample_id");
     }
     return {};
+}
+
+QString workbookSampleStatement(const Groups& g, const QString& ids)
+{
+    QString s = QStringLiteral(
+        "select samplet.sample_id as \"Sample key\", samplet.sample_name as \"Name\", mint_jel.mint_jelnev as \"Type\","
+        " samplet.other_type as \"Other type\", samplet.short_d as \"Short description\","
+        " samplet.description as \"Description\", samplet.date_of_sam as \"Date of sampling\","
+        " localityt.loc_name as \"Locality\", artefactt.art_name as \"Artefact\", geo_un.geo_nev as \"Geological unit\"");
+    if (g.has(Group::ExternalId)) s += QStringLiteral(", samplet.ext_ident as \"External identifier\"");
+    if (g.has(Group::Locality)) s += QLatin1String(localityColumns);
+    if (g.has(Group::Artefact)) s += QLatin1String(artefactColumns);
+    if (g.has(Group::Storage))
+        s += QStringLiteral(", addszemelynev(samplet.tnev_kod) as \"Storage place person\","
+                            " addlabornev(samplet.tlabor_kod) as \"Storage place institute\"");
+    if (g.has(Group::SampledBy))
+        s += QStringLiteral(", addszemelynev(samplet.sznev_kod) as \"Sampler\","
+                            " addlabornev(samplet.szlabor_kod) as \"Sampler's institute\"");
+    if (g.has(Group::Isotopes)) s += QLatin1String(isotopeColumns);
+    if (g.has(Group::ColorFabric))
+        s += QStringLiteral(", colort.color_name as \"Colour\", boundt.bound_name, fabrict.fabric_name,"
+                            " fabtypet.fabtype_name, samplet.mgs");
+    // the measured values under their group's name: a bare "h" or "w" would be read
+    // back as an element
+    if (g.has(Group::Esr)) s += labelled(esrColumns, QStringLiteral("ESR"));
+    if (g.has(Group::FaQta)) s += labelled(faqtaColumns, QStringLiteral("FA/QTA"));
+    if (g.has(Group::Physical)) s += QLatin1String(physicalColumns);
+    s += oneRowJoins(g) + QStringLiteral(" LEFT JOIN geo_un ON geo_un.geo_id = samplet.geo_id");
+    if (g.has(Group::Physical)) s += QLatin1String(physicalJoin);
+    return s + where(ids) + QStringLiteral(" order by samplet.sample_id");
+}
+
+// Rows go back to their samples by name with locality or artefact, which hold in
+// another database too; the key is there for the reader, under a header the
+// import does not take for a key.
+QString workbookAnalysisStatement(const QString& ids)
+{
+    return QStringLiteral(
+               "select am.sample_id as \"Key of the sample\", s.sample_name as \"Name\", l.loc_name as \"Locality\","
+               " a.art_name as \"Artefact\", m.metod_name as \"Method\", lb.labor_nev as \"Institute\","
+               " am.date as \"Date of analysis\", am.external_id as \"External ID\", am.alkmet_id"
+               " from alk_met am join samplet s on s.sample_id = am.sample_id"
+               " left join localityt l on l.locality_id = s.locality_id_ref left join artefactt a on a.art_id = s.art_id"
+               " left join metodt m on m.metod_id = am.met_id left join labort lb on lb.labor_kod = am.labor_kod"
+               " where am.sample_id in (") +
+           ids + QStringLiteral(") order by am.sample_id, am.alkmet_id");
+}
+
+QString workbookElementStatement(const QString& ids)
+{
+    return QStringLiteral(
+               "select e.elem_kod, e.elem_nev, e.oxidos = 'O' as oxide from elemt e where e.elem_kod in"
+               " (select me.elem_kod from met_elem me join alk_met am on am.alkmet_id = me.alkmet_id"
+               " where me.ertek is not null and am.sample_id in (") +
+           ids + QStringLiteral(")) order by e.oxidos = 'O' desc, e.rendszam, e.elem_kod");
+}
+
+QString workbookValueStatement(const QString& ids)
+{
+    return QStringLiteral(
+               "select am.sample_id, am.alkmet_id, me.elem_kod, me.ertek from met_elem me"
+               " join alk_met am on am.alkmet_id = me.alkmet_id where me.ertek is not null and am.sample_id in (") +
+           ids + QStringLiteral(") order by am.sample_id, am.alkmet_id");
+}
+
+std::vector<Group> workbookSheetGroups(const Groups& g)
+{
+    std::vector<Group> out;
+    for (Group k : {Group::MineralsMic, Group::MineralsMac, Group::MineralsCl, Group::Conservation, Group::Literature})
+        if (g.has(k)) out.push_back(k);
+    return out;
+}
+
+QString workbookGroupStatement(Group g, const QString& ids)
+{
+    QString s = QStringLiteral("select samplet.sample_id as \"Sample key\", samplet.sample_name as \"Name\"");
+    QString joins, present;
+    switch (g) {
+    case Group::MineralsMic:
+        s += QLatin1String(micColumns);
+        joins = QLatin1String(micJoins);
+        present = QStringLiteral("samp_miner.sample_id is not null");
+        break;
+    case Group::MineralsMac:
+        s += QLatin1String(macColumns);
+        joins = QLatin1String(macJoins);
+        present = QStringLiteral("samp_miner_mac.sample_id is not null");
+        break;
+    case Group::MineralsCl:
+        s += QLatin1String(clColumns);
+        joins = QLatin1String(clJoins);
+        present = QStringLiteral("samp_cl.sample_id is not null");
+        break;
+    case Group::Conservation:
+        s += QLatin1String(conservationColumns);
+        joins = QLatin1String(conservationJoins);
+        present = QStringLiteral("samp_konz.sample_id is not null");
+        break;
+    case Group::Literature:
+        s += QLatin1String(literatureColumns);
+        joins = QLatin1String(literatureJoins);
+        present = QStringLiteral("coalesce(jj.lit_id, mo.lit_id, bc.lit_id, ot.lit_id) is not null");
+        break;
+    default: return {};
+    }
+    return s + QStringLiteral(" FROM samplet") + joins + where(ids) + QStringLiteral(" and ") + present +
+           QStringLiteral(" order by samplet.sample_id");
 }
 
 QString childElement(Child c)

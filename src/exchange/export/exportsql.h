@@ -75,4 +75,19 @@ QString childElement(Child c);
 // the child statements the groups ask for, in the order of a sample's children
 std::vector<Child> childrenOf(const Groups& g);
 
+// The workbook form: one row per sample with the groups that have at most one row
+// per sample; one row per analysis, its values in a statement of their own (both
+// ordered by sample and analysis, the analysis's key the last column of the
+// first); and a sheet for each group of several rows per sample, in the table
+// form's columns. Headers are those the import matches, so the file reads back.
+QString workbookSampleStatement(const Groups& g, const QString& ids);
+QString workbookAnalysisStatement(const QString& ids);
+// element key, name and whether it is an oxide, of every value of the samples
+QString workbookElementStatement(const QString& ids);
+// sample, analysis, element key and value
+QString workbookValueStatement(const QString& ids);
+// the groups that get a sheet of their own, in the window's order
+std::vector<Group> workbookSheetGroups(const Groups& g);
+QString workbookGroupStatement(Group g, const QString& ids);
+
 }  // namespace exchange

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <stdexcept>
 
@@ -103,8 +104,9 @@ private:
                 const int id = ids[k];
                 sql += (k ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + num(a.method) + QLatin1Char(',') + num(a.institute) + QLatin1Char(',') + txt(a.externalId) + QLatin1Char(',') + date(a.date) + batchTail_;
                 ++k;
+                // each value as the shortest text that gives its double back: stored exactly as checked
                 for (auto v = a.values.cbegin(); v != a.values.cend(); ++v) {
-                    values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.value(), 'g', 15) + batchTail_;
+                    values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.value(), 'g', QLocale::FloatingPointShortest) + batchTail_;
                 }
             }
         }
@@ -298,8 +300,10 @@ ImportResult runImport(db::Connection& c, const ImportLookups& lookups, const Im
         c.exec(QStringLiteral("commit"));
     } catch (...) {
         if (faulty) faulty->cancelWriting();
+        // also on a lost session: its rollback clears the lost transaction, and
+        // the next import starts afresh instead of being refused
         try {
-            if (c.isOpen()) c.exec(QStringLiteral("rollback"));
+            c.exec(QStringLiteral("rollback"));
         } catch (...) {
         }
         throw;

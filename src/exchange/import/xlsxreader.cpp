@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace exchange {
@@ -240,6 +241,10 @@ bool XlsxReader::next(QStringList& cells, qint64& number)
             if (cells.size() == col) cells << cellText(type, style, value);
         }
         if (xml_.hasError()) break;
+        // a sheet does not store the empty cells at the end of a row: every row is as
+        // wide as the widest before it (the header's width from the header on)
+        width_ = std::max(width_, int(cells.size()));
+        while (cells.size() < width_) cells << QString();
         return true;
     }
     if (xml_.hasError() && xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError)

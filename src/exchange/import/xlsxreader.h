@@ -43,6 +43,7 @@ private:
     std::vector<bool> dateStyle_;  // by the cell's style index
     qint64 size_ = 0;
     qint64 lastRow_ = 0;
+    int width_ = 0;  // the widest row so far
     QString error_;
 };
 
