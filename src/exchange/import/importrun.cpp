@@ -145,7 +145,7 @@ private:
             const bool radiogenic = measures[i].type == 342;
             for (auto v = r.isotopes.cbegin(); v != r.isotopes.cend(); ++v) {
                 if (radiogenic_.contains(v.key()) != radiogenic) continue;
-                values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(v->value, 'g', 17) + QLatin1Char(',') + (v->pm ? QString::number(*v->pm, 'g', 17) : QStringLiteral("null")) + QLatin1Char(',') + QString::number(ids[int(i)]) + batchTail_;
+                values += (valueCount++ ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(v.key()) + QLatin1Char(',') + QString::number(v->value, 'g', QLocale::FloatingPointShortest) + QLatin1Char(',') + (v->pm ? QString::number(*v->pm, 'g', QLocale::FloatingPointShortest) : QStringLiteral("null")) + QLatin1Char(',') + QString::number(ids[int(i)]) + batchTail_;
             }
         }
         c_.exec(sql);

@@ -19,7 +19,11 @@
 namespace exchange {
 namespace {
 
-enum Col { HeaderCol, FirstCol, FieldCol, GroupCol, ConversionCol };
+enum Col { HeaderCol,
+           FirstCol,
+           FieldCol,
+           GroupCol,
+           ConversionCol };
 constexpr int groupCount = 6;
 // a column's target in its field box: a field, an element (-kod), an isotope or its +-
 constexpr int isotopeBase = 100000, errorBase = 200000;

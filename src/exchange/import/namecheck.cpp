@@ -113,7 +113,7 @@ int ImportCheck::resolve(const NameIndex& index, Field f, const QString& name, i
     if (ids.size() == 1) return ids.first();
     int id = 0;
     const bool decided = chosen(f, plain, column, row, &id);
-    const QString message = decided     ? QString()
+    const QString message = decided         ? QString()
                             : ids.isEmpty() ? tr("%1 \"%2\" is not in the list.").arg(fieldCaption(f), plain)
                                             : tr("%1 \"%2\" is in the list %3 times.").arg(fieldCaption(f), plain).arg(ids.size());
     listName(f, plain, int(ids.size()), column, row, message);

@@ -15,7 +15,11 @@
 namespace exchange {
 namespace {
 
-enum Col { ListCol, NameCol, RowsCol, ChoiceCol, EntryCol };
+enum Col { ListCol,
+           NameCol,
+           RowsCol,
+           ChoiceCol,
+           EntryCol };
 
 // a statement of id and caption n for each list a name can be chosen from
 QString entriesSql(Field f)

@@ -14,17 +14,7 @@ namespace {
 const std::vector<std::pair<Field, const char*>>& fieldWords()
 {
     static const std::vector<std::pair<Field, const char*>> words = {
-        {Field::None, "none"}, {Field::SampleKey, "sample-key"}, {Field::Name, "name"}, {Field::Type, "type"},
-        {Field::OtherType, "other-type"}, {Field::ShortDescription, "short-description"},
-        {Field::Description, "description"}, {Field::SampleDate, "sample-date"}, {Field::Locality, "locality"},
-        {Field::GeoUnit, "geo-unit"}, {Field::Artefact, "artefact"}, {Field::Method, "method"},
-        {Field::Institute, "institute"}, {Field::AnalysisDate, "analysis-date"}, {Field::ExternalId, "external-id"},
-        {Field::SampleIdent, "sample-ident"}, {Field::Sampler, "sampler"}, {Field::SamplerInstitute, "sampler-institute"},
-        {Field::StoragePerson, "storage-person"}, {Field::StorageInstitute, "storage-institute"},
-        {Field::Colour, "colour"}, {Field::Munsell, "munsell"}, {Field::Ral, "ral"}, {Field::Latitude, "latitude"},
-        {Field::Longitude, "longitude"}, {Field::MinLatitude, "min-latitude"}, {Field::MaxLatitude, "max-latitude"},
-        {Field::MinLongitude, "min-longitude"}, {Field::MaxLongitude, "max-longitude"}, {Field::Chemical, "chemical"},
-        {Field::Isotope, "isotope"}, {Field::IsotopeError, "isotope-error"}};
+        {Field::None, "none"}, {Field::SampleKey, "sample-key"}, {Field::Name, "name"}, {Field::Type, "type"}, {Field::OtherType, "other-type"}, {Field::ShortDescription, "short-description"}, {Field::Description, "description"}, {Field::SampleDate, "sample-date"}, {Field::Locality, "locality"}, {Field::GeoUnit, "geo-unit"}, {Field::Artefact, "artefact"}, {Field::Method, "method"}, {Field::Institute, "institute"}, {Field::AnalysisDate, "analysis-date"}, {Field::ExternalId, "external-id"}, {Field::SampleIdent, "sample-ident"}, {Field::Sampler, "sampler"}, {Field::SamplerInstitute, "sampler-institute"}, {Field::StoragePerson, "storage-person"}, {Field::StorageInstitute, "storage-institute"}, {Field::Colour, "colour"}, {Field::Munsell, "munsell"}, {Field::Ral, "ral"}, {Field::Latitude, "latitude"}, {Field::Longitude, "longitude"}, {Field::MinLatitude, "min-latitude"}, {Field::MaxLatitude, "max-latitude"}, {Field::MinLongitude, "min-longitude"}, {Field::MaxLongitude, "max-longitude"}, {Field::Chemical, "chemical"}, {Field::Isotope, "isotope"}, {Field::IsotopeError, "isotope-error"}};
     return words;
 }
 
