@@ -49,6 +49,7 @@ void fillNames(QComboBox* box, db::Connection& c, const QString& sql)
 ImportWindow::ImportWindow(QWidget* parent)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("ImportWindow"));
     setWindowTitle(tr("Import"));
     steps_ = new QStackedWidget(this);
 
