@@ -35,6 +35,25 @@ IgsnForm igsnForm(const QString& t)
     return {};
 }
 
+// No control character and no half of a character: judged per character, so that
+// one beyond the first plane (an emoji, a rare ideograph) counts as the character
+// it is, and the joiner inside an emoji sequence is allowed; other invisible format
+// characters are not.
+bool printable(const QString& t)
+{
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        char32_t c = t[i].unicode();
+        if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t[i], t[i + 1]);
+            ++i;
+        }
+        const QChar::Category k = QChar::category(c);
+        if (k == QChar::Other_Control || k == QChar::Other_Surrogate) return false;
+        if (k == QChar::Other_Format && c != 0x200D) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString identifierKey(const QString& text)
@@ -51,18 +70,18 @@ ExternalId checkExternalId(const QString& typed)
     ExternalId out;
     const QString t = typed.trimmed();
     if (t.isEmpty()) return out;
-    for (QChar c : t)
-        if (!c.isPrint() && c != QLatin1Char(' ')) {
-            out.message = QStringLiteral("The external ID may hold printable characters only!");
-            return out;
-        }
+    if (!printable(t)) {
+        out.message = QStringLiteral("The external ID may hold printable characters only!");
+        return out;
+    }
     const IgsnForm igsn = igsnForm(t);
     if (igsn.matched && !lettersAndDigits(igsn.bare)) {
         out.message = QStringLiteral("An IGSN holds letters and digits only!");
         return out;
     }
     const QString stored = igsn.matched ? igsn.bare : t;
-    if (stored.size() > externalIdMaxLength) {
+    // the server counts characters, not the UTF-16 units of a character beyond the first plane
+    if (stored.toUcs4().size() > externalIdMaxLength) {
         out.message = QStringLiteral("The external ID may be at most %1 characters long!").arg(externalIdMaxLength);
         return out;
     }

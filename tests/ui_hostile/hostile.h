@@ -29,6 +29,9 @@ struct TextField {
     QString readBack;
     bool trimmed = false;  // the window stores the text without blanks at its ends
     int limit = 0;         // characters the column can hold (0: any number)
+    // the texts of the corpus the window refuses by a rule of its own (with a
+    // notice, sending nothing); empty: it refuses none
+    std::function<bool(const QString&)> refuses = nullptr;
 };
 
 struct HostileWindow {
@@ -49,6 +52,10 @@ struct HostileWindow {
 std::vector<HostileWindow> hostileWindows();
 // the rows of the localities, artefacts, geological units, time units, grades and literature
 std::vector<HostileWindow> registerWindows();
+// the rows of the sample editor's sections and their dialogs
+std::vector<HostileWindow> sectionWindows();
+// the rows of the sample list's tools (batch edit, saved searches, import) and the publish window
+std::vector<HostileWindow> toolWindows();
 
 // a fresh database with the reference and sample windows, and what the rows need of the test
 class HostileFixture : public testing_support::WindowTest {
@@ -59,6 +66,7 @@ public:
     // the row counts of every table of the database
     std::map<QString, long long> rowCounts();
     using DbTest::admin;
+    using DbTest::loginAs;
     using DbTest::scalar;
     template <class W>
     void whenShown(const QString& name, std::function<void(W*)> handler)
@@ -78,9 +86,13 @@ private:
 
 // types into a line edit, an editable combo box or a text box
 void type(QWidget* w, const QString& text);
+// presses the page's visible "Save" button
+void pressSave(HostileFixture& h, QWidget* page);
 // the greatest key of the table (0 when it has no row)
 QString lastKey(HostileFixture& h, const QString& table, const QString& key);
 QString adminId(HostileFixture& h);
+// a sample of the administrator through the second session; returns its id
+QString addSample(HostileFixture& h, const QString& name, int type = 1);
 // the row of a reference list's edit window (RefDesc): every value field in turn
 HostileWindow referenceList(const reference::RefDesc& d);
 

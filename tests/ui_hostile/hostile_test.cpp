@@ -100,6 +100,14 @@ TEST_P(HostileText, EveryCorpusTextIsStoredAsTypedAndNothingElseChanges)
             user->prompter.clear();
             user->prompter.alwaysAnswer(true);
             const QString key = w.enter(*this, context, f, c.text);
+            if (field.refuses && field.refuses(c.text)) {
+                // a text the window's own rule refuses: a notice, and nothing sent
+                EXPECT_EQ(warnings(user->prompter).size(), 1);
+                EXPECT_EQ(sentByLastPress(), 0);
+                EXPECT_NE(scalar(field.readBack.arg(key)), expected);
+                EXPECT_EQ(changed(before, rowCounts(), {}), QStringList());
+                continue;
+            }
             EXPECT_EQ(warnings(user->prompter), QStringList());
             EXPECT_EQ(scalar(field.readBack.arg(key)), expected) << shortly(expected);
             // the change history records every save, so it alone may grow beside the window's tables

@@ -1,19 +1,10 @@
-// A table of typed numbers through every number field of the pages of one row per
-// sample (physical properties, ESR, FA/QTA): each input is refused with a notice
-// before anything is sent, or stored as the number it reads as.
+// A table of typed numbers through every number field of the windows that store
+// numbers: each input is refused with a notice naming the field before anything
+// is sent, or stored as the number it reads as.
 
-#include "hostile.h"
+#include "numbers.h"
 
-#include "controls/numberedit.h"
 #include "core/datam.h"
-#include "core/look/gradbtn.h"
-#include "core/modal.h"
-#include "samples/editor/samplem2_f.h"
-#include "samples/forms_samples.h"
-#include "samples/sections/values/values_page.h"
-#include "samples/sections/values/valuetables.h"
-
-#include <QLineEdit>
 
 using namespace hostile;
 
@@ -24,7 +15,7 @@ struct Input {
     const char* stored;  // the number the column then holds; nullptr: refused
 };
 
-// the fields of these pages take the exponent form the server writes floats in
+// what a field with no range that takes the exponent form makes of each input
 const Input inputs[] = {
     {"12", "12"},
     {" 12 ", "12"},
@@ -54,52 +45,53 @@ const Input inputs[] = {
     {"12 -- x", nullptr},
 };
 
-struct NumberPage {
-    const samples::ValueTable* table;
-};
+// whether the field takes the input: a number, within its range, in a form it reads
+bool takes(const NumberField& f, const Input& in)
+{
+    if (!in.stored) return false;
+    const QString typed = QString::fromUtf8(in.typed);
+    if (!f.exponent || f.whole)
+        if (typed.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return false;
+    const QString stored = QString::fromLatin1(in.stored);
+    if (f.whole && stored.contains(QLatin1Char('.'))) return false;
+    const double v = stored.toDouble();
+    return v >= f.min && v <= f.max;
+}
 
-std::string pageName(const ::testing::TestParamInfo<NumberPage>& i) { return i.param.table->section.toStdString(); }
+std::string windowName(const ::testing::TestParamInfo<NumberWindow>& i) { return i.param.name.toStdString(); }
 
-class NumberPages : public HostileFixture, public ::testing::WithParamInterface<NumberPage> {};
+class Numbers : public HostileFixture, public ::testing::WithParamInterface<NumberWindow> {};
 
 }  // namespace
 
-TEST_P(NumberPages, EveryInputIsRefusedBeforeSendingOrStoredAsItsNumber)
+TEST_P(Numbers, EveryInputIsRefusedBeforeSendingOrStoredAsItsNumber)
 {
-    const samples::ValueTable& t = *GetParam().table;
-    const QString sample = scalar(QStringLiteral("insert into samplet (sample_name, mint_jel) values ('Basalt', 1) returning sample_id"));
-    samples::Tsamplem2* editor = samples::sampleEditor();
-    for (const samples::ValueField& f : t.fields) {
+    const NumberWindow& w = GetParam();
+    const QString context = w.arrange ? w.arrange(*this) : QString();
+    QString key;  // the row the window works on: the same for every input
+    for (int i = 0; i < int(w.fields.size()); ++i) {
+        const NumberField& f = w.fields[size_t(i)];
         for (const Input& in : inputs) {
-            SCOPED_TRACE(f.name.toStdString() + " <- " + in.typed);
-            const QString before = scalar(QStringLiteral("select %1::text from %2 where sample_id=%3").arg(f.column, t.table, sample));
+            SCOPED_TRACE(f.label.toStdString() + " <- " + in.typed);
+            const QString before = key.isEmpty() ? QString() : scalar(f.readBack.arg(key));
             user->prompter.clear();
-            editor->setSampleId(sample);
-            whenShown<QDialog>(editor->objectName(), [&](QDialog*) {
-                auto* page = dynamic_cast<samples::ValuesSection*>(editor->section(t.section));
-                page->edit(f.column)->setText(QString::fromUtf8(in.typed));
-                for (auto* b : page->page()->findChildren<core::GradBtn*>())
-                    if (b->text() == QLatin1String("Save")) press(b);
-            });
-            core::showModal(editor);
-            const QString now = scalar(QStringLiteral("select %1::text from %2 where sample_id=%3").arg(f.column, t.table, sample));
-            if (in.stored) {
+            user->prompter.alwaysAnswer(true);
+            key = w.enter(*this, context, i, QString::fromUtf8(in.typed));
+            const QString now = scalar(f.readBack.arg(key));
+            if (takes(f, in)) {
                 EXPECT_EQ(user->prompter.notices(), QStringList());
-                EXPECT_EQ(scalar(QStringLiteral("select (%1 = '%4')::text from %2 where sample_id=%3")
-                                     .arg(f.column, t.table, sample, QString::fromLatin1(in.stored))),
-                          "true")
+                EXPECT_EQ(scalar(QStringLiteral("select (%1) = '%2'").arg(f.readBack.arg(key), QString::fromLatin1(in.stored))), "true")
                     << now.toStdString();
             } else {
                 ASSERT_EQ(user->prompter.notices().size(), 1);
-                EXPECT_TRUE(user->prompter.notices()[0].contains(f.name)) << user->prompter.notices()[0].toStdString();
+                EXPECT_TRUE(user->prompter.notices()[0].contains(f.label)) << user->prompter.notices()[0].toStdString();
                 EXPECT_EQ(sentByLastPress(), 0);
-                EXPECT_EQ(now, before);
+                if (!before.isNull()) {
+                    EXPECT_EQ(now, before);
+                }
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, NumberPages,
-                         ::testing::Values(NumberPage{&samples::physicalTable()}, NumberPage{&samples::esrTable()},
-                                           NumberPage{&samples::faTable()}),
-                         pageName);
+INSTANTIATE_TEST_SUITE_P(Windows, Numbers, ::testing::ValuesIn(numberWindows()), windowName);

@@ -41,12 +41,27 @@ void type(QWidget* w, const QString& text)
         ADD_FAILURE() << "not a text field: " << w->metaObject()->className();
 }
 
+void pressSave(HostileFixture& h, QWidget* page)
+{
+    for (auto* b : page->findChildren<core::GradBtn*>())
+        if (b->text() == QLatin1String("Save") && b->isVisibleTo(page)) h.press(b);
+}
+
 QString lastKey(HostileFixture& h, const QString& table, const QString& key)
 {
     return h.scalar(QStringLiteral("select coalesce(max(%1), 0) from %2").arg(key, table));
 }
 
 QString adminId(HostileFixture& h) { return h.scalar(QStringLiteral("select user_id from users where user_name='admin'")); }
+
+QString addSample(HostileFixture& h, const QString& name, int type)
+{
+    return h.scalar(QStringLiteral("insert into samplet (sample_name, mint_jel, letre_user, letre_date) values (%1, %2, %3, now()) "
+                                   "returning sample_id")
+                        .arg(db::quote(name))
+                        .arg(type)
+                        .arg(adminId(h)));
+}
 
 using reference::RefDesc;
 
@@ -215,8 +230,7 @@ HostileWindow sampleIdentification()
             auto* desc = dynamic_cast<samples::DescSection*>(editor->section(QStringLiteral("desc")));
             QWidget* fields[] = {ident->nameBox(), ident->shortBox(), desc->textBox(), ident->otherText};
             type(fields[f], text);
-            for (auto* b : ident->page()->findChildren<core::GradBtn*>())
-                if (b->text() == QLatin1String("Save") && b->isVisibleTo(ident->page())) h.press(b);
+            pressSave(h, ident->page());
         });
         return id;
     };
@@ -242,8 +256,7 @@ HostileWindow conservation()
             editor->selectNode(4);
             auto* konz = dynamic_cast<samples::KonzSection*>(editor->section(QStringLiteral("konz")));
             type(konz->textBox(), text);
-            for (auto* b : konz->page()->findChildren<core::GradBtn*>())
-                if (b->text() == QLatin1String("Save") && b->isVisibleTo(konz->page())) h.press(b);
+            pressSave(h, konz->page());
         });
         return id;
     };
@@ -299,6 +312,8 @@ std::vector<HostileWindow> hostileWindows()
     out.push_back(conservation());
     out.push_back(measurement());
     for (HostileWindow& w : registerWindows()) out.push_back(std::move(w));
+    for (HostileWindow& w : sectionWindows()) out.push_back(std::move(w));
+    for (HostileWindow& w : toolWindows()) out.push_back(std::move(w));
     return out;
 }
 

@@ -45,6 +45,12 @@ TEST(ExternalId, TypedTextIsStoredOrRefused)
         {"Inv\t12", "", unprintable},
         {"Inv\n12", "", unprintable},
         {QStringLiteral("Inv") + QChar(7) + "12", "", unprintable},
+        {QStringLiteral("Inv") + QChar(0x202E) + "12", "", unprintable},  // a direction override hides itself
+        {QStringLiteral("Inv") + QChar(0xD83D) + "12", "", unprintable},  // half of a character
+        // characters beyond the first plane count once, and the joiner of an emoji stays
+        {QStringLiteral("🪨 👩‍🔬 石"), QStringLiteral("🪨 👩‍🔬 石"), ""},
+        {QString(30, QChar(0x00E9)) + QStringLiteral("🪨").repeated(30), QString(30, QChar(0x00E9)) + QStringLiteral("🪨").repeated(30), ""},
+        {QStringLiteral("🪨").repeated(61), "", tooLong},
         // what a label's code holds for a sample without an identifier
         {"S123", "", refusedS},
         {"s 12 3", "", refusedS},

@@ -43,6 +43,7 @@ QTableWidget* makeGrid(QWidget* parent)
 ImportWindow::ImportWindow(QWidget* parent)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("ImportWindow"));
     setWindowTitle(tr("Import"));
     steps_ = new QStackedWidget(this);
 
