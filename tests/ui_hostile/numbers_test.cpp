@@ -80,7 +80,10 @@ TEST_P(Numbers, EveryInputIsRefusedBeforeSendingOrStoredAsItsNumber)
             const QString now = scalar(f.readBack.arg(key));
             if (takes(f, in)) {
                 EXPECT_EQ(user->prompter.notices(), QStringList());
-                EXPECT_EQ(scalar(QStringLiteral("select (%1) = '%2'").arg(f.readBack.arg(key), QString::fromLatin1(in.stored))), "true")
+                // compared in the column's own type, as the server reads the literal
+                QString column = f.readBack.arg(key);
+                column.replace(QLatin1String("::text from"), QLatin1String(" from"));
+                EXPECT_EQ(scalar(QStringLiteral("select ((%1) = '%2')::text").arg(column, QString::fromLatin1(in.stored))), "true")
                     << now.toStdString();
             } else {
                 ASSERT_EQ(user->prompter.notices().size(), 1);

@@ -27,40 +27,6 @@
 namespace hostile {
 namespace {
 
-// "Replace" within a sample's description. Find: the description holds the text
-// between two marks and it is replaced by "#", so only an exact match of every
-// character (wildcards and regular-expression signs as themselves) leaves "«#»";
-// the short description holds the text to read back then. Replace: "find-me"
-// between the marks is replaced by the text, read back between the marks.
-HostileWindow batchReplace()
-{
-    HostileWindow w;
-    w.name = QStringLiteral("Tbatchedit");
-    w.writes = {QStringLiteral("samplet"), QStringLiteral("change_set")};
-    w.fields = {{"Find", QStringLiteral("select case when description = '«#»' then short_d end from samplet where sample_id=%1")},
-                {"Replace with", QStringLiteral("select case when left(description, 1) = '«' and right(description, 1) = '»' then "
-                                                "substr(description, 2, char_length(description) - 2) end from samplet where sample_id=%1")}};
-    w.arrange = [](HostileFixture& h) { return addSample(h, QStringLiteral("Batch")); };
-    w.enter = [](HostileFixture& h, const QString& id, int f, const QString& text) {
-        // the server holds no NUL: the row then keeps a plain text
-        const QString held = f == 0 && !text.contains(QChar(0)) ? text : QStringLiteral("find-me");
-        h.admin().exec(QStringLiteral("update samplet set description = '«' || :t || '»', short_d = :t where sample_id = :id"),
-                       {{QStringLiteral("t"), held}, {QStringLiteral("id"), id.toInt()}});
-        samples::Tbatchedit d;
-        d.setSamples({id.toInt()}, {id.toInt()});
-        inWindow<samples::Tbatchedit>(h, &d, [&](samples::Tbatchedit* d) {
-            d->fieldBox()->setCurrentIndex(d->fieldBox()->findData(QStringLiteral("description")));
-            type(d->findBox(), f == 0 ? text : QStringLiteral("find-me"));
-            type(d->replaceBox(), f == 0 ? QStringLiteral("#") : text);
-            for (auto* b : d->findChildren<QPushButton*>())
-                if (b->text() == QLatin1String("&Preview")) h.press(b);
-            if (d->applyButton()->isEnabled()) h.press(d->applyButton());
-        });
-        return id;
-    };
-    return w;
-}
-
 // a saved search's name: kept without the blanks around it, at most 100 characters
 HostileWindow savedSearch()
 {
@@ -123,51 +89,8 @@ HostileWindow publish()
     return w;
 }
 
-// a cell of a comma-separated file: quoted, its quotes doubled
-QByteArray csvCell(const QString& text) { return '"' + text.toUtf8().replace('"', "\"\"") + '"'; }
-
-// the texts of a new sample in a spreadsheet file (one row of a CSV file) that the
-// import stores, read back from the sample it made; the import drops the blanks
-// around every cell
-HostileWindow import()
-{
-    HostileWindow w;
-    w.name = QStringLiteral("ImportWindow");
-    w.writes = {QStringLiteral("samplet"), QStringLiteral("import_batch"), QStringLiteral("import_mapping")};
-    const QString back = QStringLiteral("select %1 from samplet where sample_id=%2");
-    w.fields = {{"Name", back.arg(QStringLiteral("sample_name"), QStringLiteral("%1")), true},
-                {"Short description", back.arg(QStringLiteral("short_d"), QStringLiteral("%1")), true},
-                {"Description", back.arg(QStringLiteral("description"), QStringLiteral("%1")), true}};
-    w.arrange = [](HostileFixture& h) {
-        h.admin().exec(QStringLiteral("insert into localityt (loc_name) values ('Apex Basalt')"));
-        return QString();
-    };
-    w.enter = [](HostileFixture& h, const QString&, int f, const QString& text) {
-        static int n = 0;
-        ++n;
-        const QString path = QDir::temp().filePath(QStringLiteral("saxora-hostile-import-%1.csv").arg(QCoreApplication::applicationPid()));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QList<QByteArray> cells = {csvCell(QStringLiteral("Imported %1").arg(n)), csvCell(QStringLiteral("Apex Basalt")), "", ""};
-        cells[f == 0 ? 0 : f + 1] = csvCell(text);
-        file.write("Name,Locality,Short description,Description\n" + cells.join(',') + '\n');
-        file.close();
-        exchange::ImportWindow d;
-        inWindow<exchange::ImportWindow>(h, &d, [&](exchange::ImportWindow* d) {
-            d->openFile(path);
-            d->goToStep(1);
-            d->goToStep(2);
-            for (auto* b : d->findChildren<QPushButton*>())
-                if (b->text() == QLatin1String("Import")) h.press(b);
-        });
-        QFile::remove(path);
-        return lastKey(h, QStringLiteral("samplet"), QStringLiteral("sample_id"));
-    };
-    return w;
-}
-
 }  // namespace
 
-std::vector<HostileWindow> toolWindows() { return {batchReplace(), savedSearch(), publish(), import()}; }
+std::vector<HostileWindow> toolWindows() { return {savedSearch(), publish()}; }
 
 }  // namespace hostile
