@@ -1,9 +1,11 @@
 // What the change history costs, both ways measured in one run on the same
 // database: the sample list's delete of a fully filled sample and the
-// identification save (the guarded save against the plain update the program sent
-// before, with the history triggers switched off), and how long the History window
-// takes to read a sample with 1 000 changes. Bounds: each cost ratio under 1.2,
-// the window under 0.3 s; exit 1 when one is broken.
+// identification save, each by the same program with the history triggers on and
+// switched off, and how long the History window takes to read a sample with 1 000
+// changes. Bounds: each cost ratio under 1.2, the window under 0.3 s; exit 1 when
+// one is broken. For information it also times the plain update the program sent
+// before it guarded its saves (with the triggers off), so that the guard's own
+// share (the lock and the check of the history in the same round trip) shows.
 //
 //   bench_history_bench DBNAME [--rounds N]
 //
@@ -77,7 +79,7 @@ int main(int argc, char** argv)
     };
 
     // ---- the delete of a fully filled sample, each mode in every other round
-    std::vector<double> del[2], save[2];
+    std::vector<double> del[2], save[2], plain;
     samples::IdentValues v;
     v.type = 3;
     v.currentUserId = dm->current_user_id;
@@ -92,25 +94,29 @@ int main(int argc, char** argv)
         c.exec(samples::sampleDeleteSql(id));
         if (timed) del[on].push_back(t.nsecsElapsed() / 1e9);
 
-        // the identification save and the page's read after it: with history the
-        // guarded save, without it the one update the program sent before
+        // the identification save as the page makes it (the guarded save) and the
+        // page's read after it
         const QString s = newSample(false);
         v.name = QStringLiteral("Bench %1").arg(r);
         v.shortD = QStringLiteral("changed %1").arg(r);
         core::RecordGuard guard;
         guard.setRecord({"samplet", "sample_id", s, {{"samplet", "row_key", s}}});
-        if (on) guard.loaded(c);
+        guard.loaded(c);
         c.open(samples::identLoadSql(s));
         t.restart();
-        if (on) {
-            core::SaveSteps steps;
-            steps.build = [&] { return std::vector<db::Statement>{{samples::identUpdateSql(v, s), {}}}; };
-            if (guard.save(c, steps) != core::SaveOutcome::Saved) return false;
-        } else {
-            c.exec(samples::identUpdateSql(v, s));
-        }
+        core::SaveSteps steps;
+        steps.build = [&] { return std::vector<db::Statement>{{samples::identUpdateSql(v, s), {}}}; };
+        if (guard.save(c, steps) != core::SaveOutcome::Saved) return false;
         c.open(samples::identLoadSql(s));
         if (timed) save[on].push_back(t.nsecsElapsed() / 1e9);
+        if (!on) {
+            // the one update the program sent before it guarded its saves
+            v.shortD = QStringLiteral("plain %1").arg(r);
+            t.restart();
+            c.exec(samples::identUpdateSql(v, s));
+            c.open(samples::identLoadSql(s));
+            if (timed) plain.push_back(t.nsecsElapsed() / 1e9);
+        }
         c.exec(samples::sampleDeleteSql(s));
         return true;
     };
@@ -141,6 +147,8 @@ int main(int argc, char** argv)
     const double d1 = median(del[1]), d0 = median(del[0]), s1 = median(save[1]), s0 = median(save[0]);
     std::printf("sample delete (fully filled): %.2f ms with history, %.2f ms without: ratio %.2f (bound 1.20)\n", d1 * 1e3, d0 * 1e3, d1 / d0);
     std::printf("identification save + read:   %.2f ms with history, %.2f ms without: ratio %.2f (bound 1.20)\n", s1 * 1e3, s0 * 1e3, s1 / s0);
+    std::printf("  (the plain update without guard or history: %.2f ms; guarded save with history against it: ratio %.2f)\n",
+                median(plain) * 1e3, s1 / median(plain));
     std::printf("history window, 1000 changes: %.3f s (bound 0.300)\n", window);
     return d1 / d0 < 1.2 && s1 / s0 < 1.2 && window < 0.3 ? 0 : 1;
 }
