@@ -46,6 +46,10 @@ struct HostileWindow {
     // button through HostileFixture::press and closes the window; returns the key of
     // the row the text went to
     std::function<QString(HostileFixture&, const QString& context, int f, const QString& text)> enter;
+    // A window that checks a whole file lists what it refuses, one fault for each
+    // refused row, instead of a notice for each: its enter puts the faults its list
+    // shows into HostileFixture::listed.
+    bool listsRefusals = false;
 };
 
 // every row of the suite
@@ -75,6 +79,8 @@ public:
     }
     testing_support::ScriptedUser& scripted() { return *user; }
     core::Tdm& dataModule() { return *dm; }
+    // the faults a window that lists its refusals showed (HostileWindow::listsRefusals)
+    QStringList listed;
 
 protected:
     void SetUp() override;
