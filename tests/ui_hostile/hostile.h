@@ -60,6 +60,8 @@ std::vector<HostileWindow> registerWindows();
 std::vector<HostileWindow> sectionWindows();
 // the rows of the sample list's tools (batch edit, saved searches, import) and the publish window
 std::vector<HostileWindow> toolWindows();
+// the sample list's search panel: its texts are matched, not stored
+std::vector<HostileWindow> searchWindows();
 
 // a fresh database with the reference and sample windows, and what the rows need of the test
 class HostileFixture : public testing_support::WindowTest {
