@@ -87,3 +87,26 @@ TEST_F(ImportWin, LeavingTheColumnsOutUnmapsThemAndWritesNothingToTheMethod)
     EXPECT_EQ(rb->currentData().toInt(), int(Field::None));
     EXPECT_EQ(scalar("select count(*) from met_elem_megfelel where met_id=" + xrf), "1");
 }
+
+// An 8-bit text table holds no NUL byte: a file that does is refused as it opens,
+// once, and no later step runs on it (each "Next" repeats only that a readable
+// file is missing); nothing is written.
+TEST_F(ImportWin, AFileWithANulByteIsRefusedOnceAndNoStepRunsOnIt)
+{
+    const QString path = dir.filePath("nul.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("Name,Locality\nA\0B,Apex Basalt\n", 30));
+    f.close();
+    user->prompter.clear();
+    ImportWindow v;
+    v.openFile(path);
+    EXPECT_EQ(user->prompter.notices(), QStringList{"The file is not a text table: it holds binary data."});
+    for (int step : {1, 2}) {
+        user->prompter.clear();
+        v.goToStep(step);
+        EXPECT_EQ(user->prompter.notices(), QStringList{"Choose a file with a header row first."}) << step;
+    }
+    EXPECT_EQ(v.checkGrid()->rowCount(), 0);
+    EXPECT_EQ(scalar("select count(*) from samplet"), "0");
+}

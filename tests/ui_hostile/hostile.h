@@ -46,6 +46,10 @@ struct HostileWindow {
     // button through HostileFixture::press and closes the window; returns the key of
     // the row the text went to
     std::function<QString(HostileFixture&, const QString& context, int f, const QString& text)> enter;
+    // A window that checks a whole file lists what it refuses, one fault for each
+    // refused row, instead of a notice for each: its enter puts the faults its list
+    // shows into HostileFixture::listed.
+    bool listsRefusals = false;
 };
 
 // every row of the suite
@@ -56,6 +60,8 @@ std::vector<HostileWindow> registerWindows();
 std::vector<HostileWindow> sectionWindows();
 // the rows of the sample list's tools (batch edit, saved searches, import) and the publish window
 std::vector<HostileWindow> toolWindows();
+// the sample list's search panel: its texts are matched, not stored
+std::vector<HostileWindow> searchWindows();
 
 // a fresh database with the reference and sample windows, and what the rows need of the test
 class HostileFixture : public testing_support::WindowTest {
@@ -75,6 +81,8 @@ public:
     }
     testing_support::ScriptedUser& scripted() { return *user; }
     core::Tdm& dataModule() { return *dm; }
+    // the faults a window that lists its refusals showed (HostileWindow::listsRefusals)
+    QStringList listed;
 
 protected:
     void SetUp() override;

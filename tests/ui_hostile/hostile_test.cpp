@@ -99,7 +99,9 @@ TEST_P(HostileText, EveryCorpusTextIsStoredAsTypedAndNothingElseChanges)
             const auto before = rowCounts();
             user->prompter.clear();
             user->prompter.alwaysAnswer(true);
+            listed.clear();
             const QString key = w.enter(*this, context, f, c.text);
+            EXPECT_EQ(listed, QStringList());
             if (field.refuses && field.refuses(c.text)) {
                 // a text the window's own rule refuses: a notice, and nothing sent
                 EXPECT_EQ(warnings(user->prompter).size(), 1);
@@ -129,8 +131,13 @@ TEST_P(HostileText, ATextTheColumnCannotHoldIsRefusedBeforeAnythingIsSent)
             const auto before = rowCounts();
             user->prompter.clear();
             user->prompter.alwaysAnswer(true);
+            listed.clear();
             const QString key = w.enter(*this, context, f, text);
-            const QStringList shown = warnings(user->prompter);
+            // one refusal: the notice, or the fault of the row in a window's list (and no notice)
+            const QStringList shown = w.listsRefusals ? listed : warnings(user->prompter);
+            if (w.listsRefusals) {
+                EXPECT_EQ(warnings(user->prompter), QStringList());
+            }
             ASSERT_EQ(shown.size(), 1);
             EXPECT_FALSE(shown[0].contains(QLatin1String("ERROR"))) << shown[0].toStdString();
             EXPECT_EQ(sentByLastPress(), 0);

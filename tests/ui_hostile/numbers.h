@@ -30,5 +30,7 @@ struct NumberWindow {
 };
 
 std::vector<NumberWindow> numberWindows();
+// the sample list's search panel: its numbers are used in the search, not stored
+std::vector<NumberWindow> searchNumberWindows();
 
 }  // namespace hostile

@@ -280,9 +280,11 @@ NumberWindow colourGrainSize()
 
 std::vector<NumberWindow> numberWindows()
 {
-    return {valuesPage(samples::physicalTable()), valuesPage(samples::esrTable()), valuesPage(samples::faTable()),
-            artefactSizes(), atomicNumber(), isotopeRow(), isotopeSummary(), analysisValue(), mineralValue(),
-            componentSize(), colourGrainSize()};
+    std::vector<NumberWindow> out = {valuesPage(samples::physicalTable()), valuesPage(samples::esrTable()), valuesPage(samples::faTable()),
+                                     artefactSizes(), atomicNumber(), isotopeRow(), isotopeSummary(), analysisValue(), mineralValue(),
+                                     componentSize(), colourGrainSize()};
+    for (NumberWindow& w : searchNumberWindows()) out.push_back(std::move(w));
+    return out;
 }
 
 }  // namespace hostile

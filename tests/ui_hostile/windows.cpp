@@ -314,6 +314,7 @@ std::vector<HostileWindow> hostileWindows()
     for (HostileWindow& w : registerWindows()) out.push_back(std::move(w));
     for (HostileWindow& w : sectionWindows()) out.push_back(std::move(w));
     for (HostileWindow& w : toolWindows()) out.push_back(std::move(w));
+    for (HostileWindow& w : searchWindows()) out.push_back(std::move(w));
     return out;
 }
 

@@ -143,6 +143,58 @@ HostileWindow analysis()
     return w;
 }
 
+// the macroscopic description's texts (descriptive edition)
+HostileWindow macroDescription()
+{
+    HostileWindow w;
+    w.name = QStringLiteral("Tsamplem2_macrdesc");
+    w.writes = {QStringLiteral("macroscop_desc")};
+    const QString back = QStringLiteral("select %1 from macroscop_desc where sample_id=%2");
+    w.fields = {{"Surface", back.arg(QStringLiteral("surface"), QStringLiteral("%1"))},
+                {"Bulk", back.arg(QStringLiteral("bulk"), QStringLiteral("%1"))}};
+    w.arrange = [](HostileFixture& h) {
+        h.dataModule().edition_code = core::Edition::Descriptive;
+        return addSample(h, QStringLiteral("Described"));
+    };
+    w.enter = [](HostileFixture& h, const QString& id, int f, const QString& text) {
+        inEditor(h, id, 7, 0, [&](samples::Tsamplem2* editor) {
+            auto* page = sectionOf<samples::MacroSection>(editor, "macrdesc");
+            type(f == 0 ? page->surface() : page->bulk(), text);
+            pressSave(h, page->page());
+        });
+        return id;
+    };
+    return w;
+}
+
+// the microscopic description's texts (descriptive edition)
+HostileWindow microDescription()
+{
+    HostileWindow w;
+    w.name = QStringLiteral("Tsamplem2_micrdesc");
+    w.writes = {QStringLiteral("microscop_desc")};
+    const QString back = QStringLiteral("select %1 from microscop_desc where sample_id=%2");
+    for (const auto& [label, column] : std::vector<std::pair<QString, QString>>{
+             {"Matrix", "matrix_com"}, {"Non-plastic components", "npcom"}, {"Surface", "surface_desc"}, {"Bulk", "bulk_desc"}})
+        w.fields.push_back({label, back.arg(column, QStringLiteral("%1"))});
+    w.arrange = [](HostileFixture& h) {
+        h.dataModule().edition_code = core::Edition::Descriptive;
+        const QString sample = addSample(h, QStringLiteral("Described"));
+        h.admin().exec(QStringLiteral("insert into microscop_desc (sample_id, homogen) values (%1, 'h')").arg(sample));
+        return sample;
+    };
+    w.enter = [](HostileFixture& h, const QString& id, int f, const QString& text) {
+        inEditor(h, id, 8, 0, [&](samples::Tsamplem2* editor) {
+            auto* page = sectionOf<samples::MicroSection>(editor, "micrdesc");
+            QPlainTextEdit* fields[] = {page->matrixComment(), page->npComment(), page->surface(), page->bulk()};
+            type(fields[f], text);
+            pressSave(h, page->page());
+        });
+        return id;
+    };
+    return w;
+}
+
 // a component's name and description (Tcomponentm), of both kinds
 HostileWindow component()
 {
@@ -209,7 +261,7 @@ HostileWindow photo()
 
 std::vector<HostileWindow> sectionWindows()
 {
-    return {externalId(), mineral(), analysis(), component(), photo()};
+    return {externalId(), mineral(), analysis(), macroDescription(), microDescription(), component(), photo()};
 }
 
 }  // namespace hostile

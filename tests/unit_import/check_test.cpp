@@ -198,6 +198,30 @@ TEST(Check, EveryFaultOfARowIsListedWithItsColumn)
     EXPECT_EQ(sum.unknown.value("Type").value("Rock"), 1);
 }
 
+TEST(Check, ARowWithANulIsOneFaultNamingItsCells)
+{
+    const ImportLookups l = lookups();
+    const QStringList header = {"Name", "Type", "Locality", "Description"};
+    ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements);
+    ImportCheck check(l, s, header);
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    const struct {
+        QStringList cells;
+        QString fault;  // the one fault: its column and message
+    } cases[] = {
+        {{"A", "Geological", "Craton", nul}, "3:A NUL character, which the database cannot store, in \"Description\"."},
+        // in a name the lists do not hold: refused before it is looked up
+        {{"B", "Geological", nul, ""}, "2:A NUL character, which the database cannot store, in \"Locality\"."},
+        // several cells: the row is marked, every cell named
+        {{nul, "Rock", "Craton", nul}, "-1:A NUL character, which the database cannot store, in \"Name\", \"Description\"."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(faultsOf(check.check(2, c.cells)), QStringList{c.fault});
+    EXPECT_EQ(check.summary().faulty, 3);
+    EXPECT_EQ(check.summary().good, 0);
+    EXPECT_TRUE(check.summary().names.isEmpty());
+    EXPECT_TRUE(check.summary().unknown.isEmpty());
+}
+
 TEST(Check, PeopleColoursAndTheIdentifierAreLookedUp)
 {
     ImportLookups l = lookups();

@@ -146,6 +146,25 @@ TEST(SearchStatement, ARefusedNumberSendsNothing)
     EXPECT_FALSE(build(with({{"mgs.c1", "<"}, {"mgs.v1", "1"}, {"mgs.ao", "or"}, {"mgs.c2", ">"}, {"mgs.v2", "5-3"}})).ok());
 }
 
+TEST(SearchStatement, ATextWithANulIsRefusedInsteadOfThrowing)
+{
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    for (const char* key : {"name", "desc", "loc", "art.lab"}) {
+        Criteria c = with({{"name", "x"}});
+        c.fields.insert(QLatin1String(key), nul);
+        for (const Built& b : {build(c), buildKeyed(c, QStringLiteral("s1_"))}) {
+            EXPECT_FALSE(b.ok()) << key;
+            EXPECT_TRUE(b.message.contains("NUL")) << b.message.toStdString();
+            EXPECT_EQ(b.condition, "1=1");
+            EXPECT_TRUE(b.prelude.sql.isEmpty() && b.params.empty());
+        }
+    }
+    // with "The children too:" the locality texts would be bound into the tree's step
+    Criteria tree = with({{"children", "1"}});
+    tree.fields.insert(QStringLiteral("kont"), nul);
+    EXPECT_FALSE(build(tree).ok());
+}
+
 TEST(SearchLines, CompoundGroupsAppendInTheirOrderWithTheirJoins)
 {
     Criteria c;

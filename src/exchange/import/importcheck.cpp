@@ -227,6 +227,21 @@ CheckedRow ImportCheck::check(qint64 number, const QStringList& cells)
                 break;
             }
     }
+    // No text column can hold a NUL: the row is refused as a whole, with one fault
+    // naming its cells, before any other check reads them (and before a name
+    // holding one reaches the choices of unknown names)
+    QStringList withNul;
+    int nulColumn = -1;
+    for (qsizetype c = 0; c < cells.size() && c < width; ++c)
+        if (cells[c].contains(QChar(0))) {
+            withNul << QLatin1Char('"') + header_[c] + QLatin1Char('"');
+            nulColumn = withNul.size() == 1 ? int(c) : -1;
+        }
+    if (!withNul.isEmpty()) {
+        row.faults.append({nulColumn, tr("A NUL character, which the database cannot store, in %1.").arg(withNul.join(QStringLiteral(", ")))});
+        ++summary_.faulty;
+        return row;
+    }
     if (settings_.kind == ImportKind::NewSamples) checkSample(cells, row);
     else {
         int col = -1;

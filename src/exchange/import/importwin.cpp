@@ -258,7 +258,8 @@ ImportSettings ImportWindow::currentSettings() const
 
 void ImportWindow::goToStep(int step)
 {
-    if (step == 1 && header_.isEmpty()) {
+    // no step after the file's without its header: an unreadable file stops at its one notice
+    if (step >= 1 && header_.isEmpty()) {
         core::dm().uzenet(tr("Choose a file with a header row first."));
         return;
     }

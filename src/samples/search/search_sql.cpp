@@ -218,9 +218,15 @@ QString andOr(const QString& item)
 
 namespace {
 
+const QString nulInSearch = QStringLiteral("A search text holds a NUL character, which the database cannot store.");
+
 Built buildWith(const Criteria& c, const QString& keyedPrefix)
 {
     const bool keyed = !keyedPrefix.isEmpty();
+    // a typed text goes into the statement as a literal, which cannot carry a NUL:
+    // refused with the notice like a refused number, before anything is built
+    for (const QString& text : c.fields)
+        if (text.contains(QChar(0))) return Built{{}, QStringLiteral("1=1"), {}, nulInSearch, {}};
     Builder b;
     const bool tree = childrenTree(c);
     const bool boxChecked = c.field(QStringLiteral("children")) == QLatin1String("1");

@@ -2,6 +2,7 @@
 
 #include "core/datam.h"
 #include "core/look/gradbtn.h"
+#include "db/error.h"
 #include "db/sqltext.h"
 #include "samples/sections/macromicro/macromicro_sql.h"
 
@@ -36,6 +37,17 @@ QString saveState(const QString& loadedState, const QString& table, const QStrin
     if (loadedState == QLatin1String("I")) return loadedState;
     const db::Dataset row = core::dm().conn().open(descriptionExistsSql(table), {{QStringLiteral("par"), db::sqlKey(sampleId).toInt()}});
     return row.isEmpty() ? QStringLiteral("N") : QStringLiteral("I");
+}
+
+std::optional<std::vector<db::Statement>> refuseUnsendable(const db::Statement& wouldSend)
+{
+    try {
+        db::bindParams(wouldSend.sql, wouldSend.params);
+    } catch (const db::DbError& e) {
+        core::dm().showError(e);
+        return std::nullopt;
+    }
+    return std::vector<db::Statement>{};
 }
 
 }  // namespace samples

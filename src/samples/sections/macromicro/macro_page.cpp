@@ -65,6 +65,7 @@ MacroSection::MacroSection(Tsamplem2& editor) : Section(editor)
     texts->addWidget(titledText(QStringLiteral(" Bulk"), QStringLiteral("Bulk"), &bulk_, page_));
 
     PageActions actions;
+    actions.build = [this] { return refuseUnsendable(saveStatement(state_ == QLatin1String("N"))); };
     actions.save = [this] { macr_desc_ment(); };
     actions.record = [this] { return this->editor().sampleRecord({}, {QStringLiteral("macroscop_desc")}); };
     actions.refresh = [this] { macr_desc_betolt(); };
@@ -109,25 +110,29 @@ void MacroSection::macr_desc_betolt()
     components_->load();
 }
 
-void MacroSection::macr_desc_ment()
+db::Statement MacroSection::saveStatement(bool insert) const
 {
-    core::Tdm& dm = core::dm();
-    const int sample = db::sqlKey(editor().sampleId()).toInt();
     const db::Value surface = textOrNull(surface_->toPlainText()), bulk = textOrNull(bulk_->toPlainText());
     db::Params p = {{QStringLiteral("col"), idOrNull(colour_->id())},
                     {QStringLiteral("mun"), idOrNull(munsell_->id())},
                     {QStringLiteral("ori"), idOrNull(orientation_->currentData().toString())},
                     {QStringLiteral("por"), idOrNull(porosity_->currentData().toString())},
-                    {QStringLiteral("par"), sample}};
-    if (saveState(state_, QStringLiteral("macroscop_desc"), editor().sampleId()) == QLatin1String("N")) {
+                    {QStringLiteral("par"), db::sqlKey(editor().sampleId()).toInt()}};
+    if (insert) {
         p.push_back({QStringLiteral("par2"), surface});
         p.push_back({QStringLiteral("par3"), bulk});
-        dm.conn().exec(macroInsertSql(), p);
-    } else {
-        p.push_back({QStringLiteral("sur"), surface});
-        p.push_back({QStringLiteral("bul"), bulk});
-        dm.conn().exec(macroUpdateSql(), p);
+        return {macroInsertSql(), p};
     }
+    p.push_back({QStringLiteral("sur"), surface});
+    p.push_back({QStringLiteral("bul"), bulk});
+    return {macroUpdateSql(), p};
+}
+
+void MacroSection::macr_desc_ment()
+{
+    const bool insert = saveState(state_, QStringLiteral("macroscop_desc"), editor().sampleId()) == QLatin1String("N");
+    const db::Statement s = saveStatement(insert);
+    core::dm().conn().exec(s.sql, s.params);
     state_ = QStringLiteral("I");
 }
 

@@ -4,6 +4,7 @@
 // components; the surface and bulk texts; "Save" and "Refresh".
 
 #include "controls/recordfields.h"
+#include "db/value.h"
 #include "samples/editor/section.h"
 
 class QComboBox;
@@ -42,6 +43,9 @@ public:
     ComponentPanel* components() const { return components_; }
 
 private:
+    // the insert or the update of the page's row, with what the page shows
+    db::Statement saveStatement(bool insert) const;
+
     QWidget* page_;
     QString state_ = QStringLiteral("N");
     controls::IdField* colour_;

@@ -108,7 +108,7 @@ MicroSection::MicroSection(Tsamplem2& editor) : Section(editor)
 
     PageActions actions;
     actions.build = [this] {
-        if (homogenous_->isChecked() || inhomogenous_->isChecked()) return std::optional{std::vector<db::Statement>{}};
+        if (homogenous_->isChecked() || inhomogenous_->isChecked()) return refuseUnsendable(saveStatement(state_ == QLatin1String("N")));
         core::dm().uzenet(msg::homogenityEmpty);
         return std::optional<std::vector<db::Statement>>{};
     };
@@ -165,18 +165,23 @@ void MicroSection::micr_desc_betolt()
     components_->load();
 }
 
-void MicroSection::micr_desc_ment()
+db::Statement MicroSection::saveStatement(bool insert) const
 {
-    core::Tdm& dm = core::dm();
-    core::ProcWait wait;
     const db::Params p = {{QStringLiteral("sam"), db::sqlKey(editor().sampleId()).toInt()},
                           {QStringLiteral("hom"), homogenous_->isChecked() ? QStringLiteral("h") : QStringLiteral("i")},
                           {QStringLiteral("mat"), textOrNull(matrixComment_->toPlainText())},
                           {QStringLiteral("np"), textOrNull(npComment_->toPlainText())},
                           {QStringLiteral("sur"), textOrNull(surface_->toPlainText())},
                           {QStringLiteral("bul"), textOrNull(bulk_->toPlainText())}};
+    return {insert ? microInsertSql() : microUpdateSql(), p};
+}
+
+void MicroSection::micr_desc_ment()
+{
+    core::ProcWait wait;
     const bool insert = saveState(state_, QStringLiteral("microscop_desc"), editor().sampleId()) == QLatin1String("N");
-    dm.conn().exec(insert ? microInsertSql() : microUpdateSql(), p);
+    const db::Statement s = saveStatement(insert);
+    core::dm().conn().exec(s.sql, s.params);
     state_ = QStringLiteral("I");
 }
 

@@ -5,6 +5,7 @@
 // bulk texts; "Save" and "Refresh".
 
 #include "controls/recordfields.h"
+#include "db/value.h"
 #include "samples/editor/section.h"
 
 class QButtonGroup;
@@ -40,6 +41,8 @@ public:
 
 private:
     void clearChoice();
+    // the insert or the update of the page's row, with what the page shows
+    db::Statement saveStatement(bool insert) const;
 
     QWidget* page_;
     QString state_ = QStringLiteral("N");
