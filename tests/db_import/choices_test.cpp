@@ -211,4 +211,11 @@ TEST_F(ImportChoices, MunsellCodesCanBeCreatedWhileTypesAndRalNumbersSayWhyNot)
     // the new code leaves with the undo, as the import's other entries do
     undoImport(dm->conn(), scalar("select batch_id from import_batch").toInt(), {}, dm->current_user_id);
     EXPECT_EQ(scalar("select count(*) from munsellt where munsell_kod='10YR 9/9'"), "0");
+    // the list of imports keeps what the batch wrote beside when and by whom it was undone
+    ImportsWindow list;
+    list.reload();
+    ASSERT_EQ(list.grid()->rowCount(), 1);
+    EXPECT_EQ(list.grid()->item(0, 7)->text(), "1");
+    EXPECT_EQ(list.grid()->item(0, 8)->text(), "0");
+    EXPECT_TRUE(list.grid()->item(0, 9)->text().endsWith(" editor")) << list.grid()->item(0, 9)->text().toStdString();
 }

@@ -89,7 +89,11 @@ MappingStep::MappingStep(QWidget* parent)
     method_ = new QComboBox;
     institute_ = new QComboBox;
     isotopeInstitute_ = new QComboBox;
-    for (QComboBox* b : {type_, method_, institute_}) b->setMinimumWidth(240);
+    // long names (an institute's with its department) must not squeeze the table of values beside them
+    for (QComboBox* b : {type_, method_, institute_, isotopeInstitute_}) {
+        b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        b->setMinimumContentsLength(24);
+    }
     isotopeDate_ = new QLineEdit;
     isotopeDate_->setPlaceholderText(tr("2021-03-04"));
     isotopeDate_->setMaximumWidth(100);
@@ -108,7 +112,7 @@ MappingStep::MappingStep(QWidget* parent)
     constants_->setColumnCount(2);
     constants_->setHorizontalHeaderLabels({tr("Field"), tr("Value for every row")});
     constants_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    constants_->setColumnWidth(0, 200);
+    constants_->setColumnWidth(0, 140);
     constants_->verticalHeader()->setVisible(false);
     constants_->setMaximumHeight(110);
     auto* addValue = new QPushButton(tr("Add a value"));
@@ -291,6 +295,9 @@ void MappingStep::groupsChanged()
         groups_->setCellWidget(r, 4, new QLineEdit(was[3]));
     }
     groups_->setVisible(groups.size() > 1);
+    // only the columns of analyses belong to a group
+    for (int c = 0; c < grid_->rowCount(); ++c)
+        grid_->cellWidget(c, GroupCol)->setEnabled(isAnalysisField(now.columns[size_t(c)].field));
     const bool isotopes = std::any_of(now.columns.cbegin(), now.columns.cend(), [](const ColumnTarget& t) { return t.field == Field::Isotope; });
     isotopeInstitute_->setEnabled(isotopes);
     isotopeDate_->setEnabled(isotopes);
