@@ -1,13 +1,14 @@
 // Opens the import window on a file, at one of its steps, to look at it on a real
 // screen; or the list of imports.
 //
-//   bench_import_demo DBNAME FILE file|mapping|check|choices
+//   bench_import_demo DBNAME FILE file|mapping|check|choices|imported
 //   bench_import_demo DBNAME imports
 //
 // The server comes from PGHOST/PGPORT; the program's own account acts as admin.
 // "check" chooses the first method and institute when the mapping leaves them empty;
 // "choices" then chooses "Create it" for every name that may be created and
-// checks again.
+// checks again; "imported" then imports the valid rows (the faulty ones go beside
+// FILE) and opens the list of imports over the window.
 
 #include "session.h"
 
@@ -18,9 +19,25 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <cstdio>
+
+namespace {
+
+// the import's closing news on the terminal, so that the list of imports opens
+class Terminal : public core::Prompter {
+public:
+    void notice(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool question(const QString& text) override
+    {
+        notice(text);
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -46,12 +63,13 @@ int main(int argc, char** argv)
     w->openFile(a[2]);
     const QString step = a.value(3);
     if (step != QLatin1String("file")) w->goToStep(1);
-    if (step == QLatin1String("check") || step == QLatin1String("choices")) {
+    const bool choose = step == QLatin1String("choices") || step == QLatin1String("imported");
+    if (step == QLatin1String("check") || choose) {
         for (exchange::Field f : {exchange::Field::Method, exchange::Field::Institute})
             if (w->constantBox(f)->currentText().isEmpty() && w->constantBox(f)->count() > 1) w->constantBox(f)->setCurrentIndex(1);
         w->goToStep(2);
     }
-    if (step == QLatin1String("choices")) {
+    if (choose) {
         exchange::NameChoices* names = w->nameChoices();
         for (int r = 0; r < names->grid()->rowCount(); ++r) {
             auto* choice = static_cast<QComboBox*>(names->grid()->cellWidget(r, 3));
@@ -59,6 +77,16 @@ int main(int argc, char** argv)
                 names->choose(names->grid()->item(r, 0)->data(Qt::UserRole).toString(), exchange::NameChoice::Create);
         }
         emit names->checkAgain();
+    }
+    if (step == QLatin1String("imported")) {
+        Terminal terminal;
+        dm->setPrompter(&terminal);
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Import the valid rows") && b->isEnabled()) b->click();
+        dm->setPrompter(nullptr);
+        auto* list = new exchange::ImportsWindow(w);
+        list->reload();
+        list->show();
     }
     return app.exec();
 }

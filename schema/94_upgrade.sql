@@ -56,6 +56,7 @@ alter table metodt add column if not exists import_batch integer;
 alter table labort add column if not exists import_batch integer;
 alter table szemelyt add column if not exists import_batch integer;
 alter table colort add column if not exists import_batch integer;
+alter table munsellt add column if not exists import_batch integer;
 create index if not exists meresek_import_batch on meresek (import_batch) where import_batch is not null;
 
 -- The first imports listed their rows in import_row; the rows carry their batch now.

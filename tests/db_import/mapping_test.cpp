@@ -56,13 +56,20 @@ protected:
 TEST_F(ImportMapping, IsotopesGoUnderAMeasurementOfTheirKindAndLeaveWithTheUndo)
 {
     admin().exec("insert into samplet (sample_name,mint_jel,locality_id) values ('Held',1," + craton + ")");
+    admin().exec("insert into labort (labor_nev) values ('Chem Lab'),('Iso Lab')");
     const QString held = scalar("select sample_id from samplet");
-    const ImportJob j = job("Sample key,SR87_SR86,+-,d13C,Rb\n" + held.toUtf8() + ",0.70912,0.00002,-3.25,12\n",
-                            ImportKind::Analyses);
-    ASSERT_EQ(settingsProblems(QString("Sample key,SR87_SR86,+-,d13C,Rb").split(','), j.settings), QStringList());
+    ImportJob j = job("Sample key,SR87_SR86,+-,d13C,Rb,Lab,Isotope lab\n" + held.toUtf8() + ",0.70912,0.00002,-3.25,12,Chem Lab,Iso Lab\n",
+                      ImportKind::Analyses);
+    j.settings.constants.insert(Field::AnalysisDate, "2020-01-02");
+    j.settings.constants.insert(Field::IsotopeDate, "2018-07-08");
+    ASSERT_EQ(settingsProblems(QString("Sample key,SR87_SR86,+-,d13C,Rb,Lab,Isotope lab").split(','), j.settings), QStringList());
     const ImportResult r = run(j);
     EXPECT_EQ(r.measurements, 2);
     EXPECT_EQ(r.isotopes, 2);
+    // the measurements take the isotopes' own institute and date, not the analysis's
+    EXPECT_EQ(scalar("select string_agg(distinct l.labor_nev||' '||m.datum,',') from meresek m join labort l using (labor_kod)"),
+              "Iso Lab 2018-07-08");
+    EXPECT_EQ(scalar("select l.labor_nev||' '||a.date from alk_met a join labort l using (labor_kod)"), "Chem Lab 2020-01-02");
     // as the isotope page reads them: the row under a measurement of its kind, on the sample
     EXPECT_EQ(scalar("select string_agg(m.tipus||' '||i.is_nev||' '||s.value||' '||coalesce(s.pm::text,'-'),'|' order by m.tipus)"
                      " from samp_isotop s join meresek m using (meres_id) join isotopt i using (is_kod)"
@@ -94,6 +101,7 @@ TEST_F(ImportMapping, EachGroupOfColumnsIsAnAnalysisWithItsOwnMethod)
     j.settings.groupConstants[0].insert(Field::Method, scalar("select metod_name from metodt where metod_name like 'XRF%'"));
     j.settings.groupConstants[1].insert(Field::Method, "ICP-MS");
     j.settings.groupConstants[1].insert(Field::AnalysisDate, "2019-05-06");
+    j.settings.groupConstants[1].insert(Field::ExternalId, "ICP run 7");
     ASSERT_EQ(settingsProblems(QString("Name,Locality,SiO2,Al2O3,Rb,Sr,Lab,Lab of trace").split(','), j.settings), QStringList());
     const ImportResult r = run(j);
     EXPECT_EQ(r.samples, 2);
@@ -104,6 +112,32 @@ TEST_F(ImportMapping, EachGroupOfColumnsIsAnAnalysisWithItsOwnMethod)
                      " from alk_met a join samplet s using (sample_id) join metodt m on m.metod_id=a.met_id"
                      " join labort l on l.labor_kod=a.labor_kod"),
               "A ICP Lab B 2019-05-06 Rb,Sr|A XRF Lab A - Al2O3,SiO2|B ICP Lab B 2019-05-06 Rb|B XRF Lab A - SiO2");
+    // a group's own external ID goes to its analyses only
+    EXPECT_EQ(scalar("select string_agg(distinct left(m.metod_name,3)||' '||coalesce(a.external_id,'-'),'|')"
+                     " from alk_met a join metodt m on m.metod_id=a.met_id"),
+              "ICP ICP run 7|XRF -");
+}
+
+TEST_F(ImportMapping, EveryCreatedLevelTakesTheCentreAndBoundsOfTheRowsBelowIt)
+{
+    ImportJob j = job("Name,Locality,Lat,Lon,Min lat,Max lat,Min lon,Max lon\n"
+                      "A,Pilbara Craton / New Belt / Fm A,-21.0,119.0,,,,\n"
+                      "B,Pilbara Craton / New Belt / Fm A,-21.2,119.2,,,,\n"
+                      "C,Pilbara Craton / New Belt / Fm B,,,-22.0,-21.6,118.0,118.4\n"
+                      "D,Pilbara Craton / New Belt,-21.5,119.5,,,,\n",
+                      ImportKind::NewSamples);
+    for (const char* path : {"Pilbara Craton / New Belt / Fm A", "Pilbara Craton / New Belt / Fm B", "Pilbara Craton / New Belt"})
+        j.settings.choices.insert(choiceKey(Field::Locality, path), {NameChoice::Create, 0});
+    const ImportResult r = run(j);
+    EXPECT_EQ(r.samples, 4);
+    EXPECT_EQ(r.created, 3);  // New Belt once, for all three paths
+    // New Belt: the centre of the three points, the extent of every row below it
+    EXPECT_EQ(scalar("select string_agg(concat_ws(' ',l.loc_name,p.loc_name,round(l.cen_lat::numeric,3),round(l.cen_lon::numeric,3),"
+                     "l.min_lat,l.max_lat,l.min_lon,l.max_lon),'|' order by l.loc_name) from localityt l"
+                     " join localityt p on p.locality_id=l.upward where l.import_batch is not null"),
+              "Fm A New Belt -21.100 119.100 -21.2 -21 119 119.2|"
+              "Fm B New Belt -21.800 118.200 -22 -21.6 118 118.4|"
+              "New Belt Pilbara Craton -21.233 119.233 -22 -21 118 119.5");
 }
 
 TEST_F(ImportMapping, ChosenNewEntriesAreCreatedWithTheBatchAndTheUndoKeepsThoseUsedSince)

@@ -461,3 +461,81 @@ TEST(Check, AValueForEveryRowIsCheckedLikeATypedOne)
     EXPECT_EQ(f.size(), 2) << f.join("\n").toStdString();
     EXPECT_EQ(f.filter("-1:").size(), 2);  // no column: the row as a whole
 }
+
+TEST(Check, ANameTheListLacksCanBeCreatedOnlyWhereTheListTakesNewEntries)
+{
+    // the lists an import may add to, and why the others refuse
+    const std::vector<std::pair<Field, bool>> lists = {{Field::Locality, true}, {Field::Colour, true}, {Field::Munsell, true}, {Field::StorageInstitute, true}, {Field::Type, false}, {Field::Ral, false}};
+    for (const auto& [field, takes] : lists) {
+        SCOPED_TRACE(fieldCaption(field).toStdString());
+        EXPECT_EQ(creatable(field), takes);
+        EXPECT_EQ(whyNotCreatable(field).isEmpty(), takes);
+    }
+
+    ImportLookups l = lookups();
+    l.munsells.add("5YR 4/1", 81);
+    l.ralNumbers = {7016};
+    const QStringList header = {"Name", "Locality", "Type", "Munsell", "RAL"};
+    ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements);
+    const QStringList row = {"A", "Craton", "Meteorite", "10YR 9/9", "RAL 9999"};
+    {
+        ImportCheck check(l, s, header);
+        EXPECT_EQ(faultsOf(check.check(2, row)).size(), 3);
+        // an unknown RAL number is listed for a choice like any other name
+        const QMap<QString, NameIssue>& names = check.summary().names;
+        EXPECT_EQ(names.size(), 3);
+        EXPECT_EQ(names.value(choiceKey(Field::Ral, "RAL 9999")).field, Field::Ral);
+        EXPECT_EQ(names.value(choiceKey(Field::Munsell, "10YR 9/9")).rows, 1);
+    }
+    s.choices.insert(choiceKey(Field::Munsell, "10YR 9/9"), {NameChoice::Create, 0});
+    s.choices.insert(choiceKey(Field::Ral, "RAL 9999"), {NameChoice::Pick, 7016});
+    s.choices.insert(choiceKey(Field::Type, "Meteorite"), {NameChoice::Create, 0});  // not taken: the row stays faulty
+    {
+        ImportCheck check(l, s, header);
+        const CheckedRow r = check.check(2, row);
+        EXPECT_EQ(faultsOf(r).size(), 1);
+        EXPECT_TRUE(faultsOf(r).join("").contains("Type \"Meteorite\" is not in the list")) << faultsOf(r).join("\n").toStdString();
+        EXPECT_LT(r.munsell, 0);
+        EXPECT_EQ(r.ral, 7016);
+        EXPECT_EQ(r.creates, QStringList({choiceKey(Field::Munsell, "10YR 9/9")}));
+    }
+    s.choices.insert(choiceKey(Field::Type, "Meteorite"), {NameChoice::Pick, 3});
+    ImportCheck check(l, s, header);
+    const CheckedRow r = check.check(2, row);
+    EXPECT_EQ(faultsOf(r), QStringList());
+    EXPECT_EQ(r.type, 3);
+}
+
+TEST(Check, IsotopesTakeTheirOwnInstituteAndDateAndEachAnalysisItsOwnExternalId)
+{
+    ImportLookups l = lookups();
+    l.institutes.add("Lab A", 70);
+    l.institutes.add("Lab B", 71);
+    const QStringList header = {"Name", "Locality", "SiO2", "Rb", "Lab", "87Sr/86Sr", "Isotope lab"};
+    ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements, isotopes);
+    ASSERT_EQ(s.columns[6].field, Field::IsotopeInstitute);
+    s.columns[3].group = 1;
+    s.groupConstants[0].insert(Field::ExternalId, "XRF-7");
+    s.groupConstants[1].insert(Field::ExternalId, "ICP-3");
+    s.constants.insert(Field::IsotopeDate, "2018-07-08");
+    ASSERT_EQ(settingsProblems(header, s), QStringList());
+    ImportCheck check(l, s, header);
+    const CheckedRow r = check.check(2, {"A", "Craton", "50", "12", "Lab A", "0.7091", "Lab B"});
+    EXPECT_EQ(faultsOf(r), QStringList());
+    ASSERT_EQ(r.analyses.size(), 2u);
+    EXPECT_EQ(r.analyses[0].externalId, "XRF-7");
+    EXPECT_EQ(r.analyses[1].externalId, "ICP-3");
+    EXPECT_EQ(r.analyses[0].institute, 70);
+    // not the first analysis's institute and date: the isotopes' own
+    EXPECT_EQ(r.isotopeInstitute, 71);
+    EXPECT_EQ(r.isotopeDate, QDate(2018, 7, 8));
+    const QStringList unknown = faultsOf(check.check(3, {"B", "Craton", "", "", "", "0.7092", "Lab C"}));
+    EXPECT_EQ(unknown, QStringList({"6:Institute of the isotopes \"Lab C\" is not in the list."}));
+
+    s.constants.insert(Field::IsotopeDate, "2018-13-01");
+    ImportCheck bad(l, s, header);
+    EXPECT_EQ(faultsOf(bad.check(2, {"A", "Craton", "", "", "", "0.7091", ""})).size(), 1);
+    // their institute or date given by a column with no isotope column is refused
+    s.columns[5] = ColumnTarget();
+    EXPECT_EQ(settingsProblems(header, s).size(), 1);
+}

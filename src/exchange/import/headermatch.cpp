@@ -40,6 +40,8 @@ const QHash<QString, Field>& fieldWords()
         add(Field::Institute, {"institute", "laboratory", "lab"});
         add(Field::AnalysisDate, {"analysis date", "date of analysis", "date"});
         add(Field::ExternalId, {"external id", "analysis id", "lab id"});
+        add(Field::IsotopeInstitute, {"isotope institute", "isotope laboratory", "isotope lab"});
+        add(Field::IsotopeDate, {"isotope date", "date of isotope analysis", "isotope analysis date"});
         add(Field::SampleIdent, {"igsn", "external identifier", "sample identifier", "inventory number", "ext_ident"});
         add(Field::Sampler, {"sampler", "sampled by", "collector", "collected by"});
         add(Field::SamplerInstitute, {"sampler's institute", "sampler institute", "collector's institute"});
@@ -170,6 +172,8 @@ QString fieldCaption(Field f)
     case Field::Chemical: return tr("Chemical value");
     case Field::Isotope: return tr("Isotope value");
     case Field::IsotopeError: return tr("Isotope +-");
+    case Field::IsotopeInstitute: return tr("Institute of the isotopes");
+    case Field::IsotopeDate: return tr("Date of the isotopes");
     }
     return {};
 }
@@ -183,7 +187,8 @@ const std::vector<Field>& mappableFields()
                                            Field::StorageInstitute, Field::Colour, Field::Munsell, Field::Ral,
                                            Field::Latitude, Field::Longitude, Field::MinLatitude, Field::MaxLatitude,
                                            Field::MinLongitude, Field::MaxLongitude,
-                                           Field::Method, Field::Institute, Field::AnalysisDate, Field::ExternalId};
+                                           Field::Method, Field::Institute, Field::AnalysisDate, Field::ExternalId,
+                                           Field::IsotopeInstitute, Field::IsotopeDate};
     return all;
 }
 

@@ -41,7 +41,9 @@ enum class Field { None,
                    MaxLongitude,
                    Chemical,
                    Isotope,
-                   IsotopeError };  // the +- of an isotope column
+                   IsotopeError,      // the +- of an isotope column
+                   IsotopeInstitute,  // the isotope measurements' own institute and date
+                   IsotopeDate };
 
 // Fields that belong to an analysis: a row gives one analysis per group.
 bool isAnalysisField(Field f);

@@ -182,6 +182,9 @@ QStringList settingsProblems(const QStringList& header, const ImportSettings& se
     }
     for (auto e = isotopeError.cbegin(); e != isotopeError.cend(); ++e)
         if (!isotopeValue.contains(e.key())) out << tr("Column %1 gives the +- of an isotope no column gives.").arg(e.value() + 1);
+    for (Field f : {Field::IsotopeInstitute, Field::IsotopeDate})
+        if (isotopeValue.isEmpty() && given.contains(fieldSlot(f, 0)))
+            out << tr("Column %1 gives the %2, but no column gives an isotope value.").arg(given.value(fieldSlot(f, 0)) + 1).arg(fieldCaption(f).toLower());
     if (settings.kind == ImportKind::NewSamples && !given.contains(fieldSlot(Field::Name, 0)))
         out << tr("No column gives the sample's name.");
     if (settings.kind == ImportKind::Analyses && !given.contains(fieldSlot(Field::SampleKey, 0)) && !given.contains(fieldSlot(Field::Name, 0)))
@@ -351,6 +354,7 @@ void ImportCheck::checkSampleRefs(const QStringList& cells, CheckedRow& row)
     row.storageInstitute = look(lookups_.institutes, Field::StorageInstitute);
     row.colour = look(lookups_.colours, Field::Colour);
     row.munsell = look(lookups_.munsells, Field::Munsell);
+    // a RAL number is its entry's key; one the list lacks is listed for a choice
     const QString ral = text(cells, Field::Ral, &col);
     if (!ral.isEmpty()) {
         bool ok = false;
@@ -358,8 +362,11 @@ void ImportCheck::checkSampleRefs(const QStringList& cells, CheckedRow& row)
         if (ok && lookups_.ralNumbers.contains(n)) {
             row.ral = n;
         } else {
-            summary_.unknown[fieldCaption(Field::Ral)][ral] += 1;
-            row.faults.append({col, tr("%1 \"%2\" is not in the list.").arg(fieldCaption(Field::Ral), ral)});
+            int id = 0;
+            const bool decided = chosen(Field::Ral, ral, col, row, &id);
+            row.ral = id;
+            listName(Field::Ral, ral, 0, col, row,
+                     decided ? QString() : tr("%1 \"%2\" is not in the list.").arg(fieldCaption(Field::Ral), ral));
         }
     }
     // the identifier by the rule every window applies, unique in the database and the file
@@ -442,10 +449,23 @@ void ImportCheck::checkValues(const QStringList& cells, CheckedRow& row)
 
 void ImportCheck::checkIsotopes(const QStringList& cells, CheckedRow& row)
 {
-    static const QString emptyCell;
     QHash<int, int> errorColumn;
-    for (int c = 0; c < int(settings_.columns.size()); ++c)
+    bool any = false;
+    for (int c = 0; c < int(settings_.columns.size()); ++c) {
         if (settings_.columns[c].field == Field::IsotopeError) errorColumn.insert(settings_.columns[c].elemKod, c);
+        any |= settings_.columns[c].field == Field::Isotope;
+    }
+    if (!any) return;
+    // the measurements' institute and date are their own, not an analysis's
+    int col = -1;
+    const QString institute = text(cells, Field::IsotopeInstitute, &col);
+    row.isotopeInstitute = resolve(lookups_.institutes, Field::IsotopeInstitute, institute, col, row);
+    const QString date = text(cells, Field::IsotopeDate, &col);
+    if (!date.isEmpty()) {
+        const QDate d = readDate(date);
+        if (d.isValid()) row.isotopeDate = d;
+        else row.faults.append({col, tr("\"%1\" is not a date (2021-03-04, 2021.03.04 or 04.03.2021).").arg(date)});
+    }
     for (int c = 0; c < int(settings_.columns.size()); ++c) {
         const ColumnTarget& t = settings_.columns[c];
         if (t.field != Field::Isotope) continue;

@@ -58,6 +58,8 @@ QString choiceKey(Field f, const QString& name);
 // is one entry for every institute field).
 bool creatable(Field f);
 Field listOf(Field f);
+// why a list takes no new entry from an import; empty for the lists that do
+QString whyNotCreatable(Field f);
 
 struct ImportSettings {
     ImportKind kind = ImportKind::NewSamples;
@@ -102,6 +104,8 @@ struct CheckedRow {
     std::optional<QDate> sampleDate;
     std::vector<CheckedAnalysis> analyses;  // one per group, in the order of the groups
     QMap<int, IsotopeValue> isotopes;       // isotope -> its value and +-
+    int isotopeInstitute = 0;               // the isotope measurements' own (negative: created)
+    std::optional<QDate> isotopeDate;
     // the entries the row needs created (choiceKey), and for a new locality the
     // row's place: latitude, longitude, their minima and maxima
     QStringList creates;
@@ -120,6 +124,8 @@ struct NewLocality {
     std::optional<double> minLat, maxLat, minLon, maxLon;
     void add(std::optional<double> lat, std::optional<double> lon, std::optional<double> lat0, std::optional<double> lat1,
              std::optional<double> lon0, std::optional<double> lon1);
+    // the rows and place of another path's rows added to these (a level both paths lack)
+    void merge(const NewLocality& other);
 };
 
 // A name the lists do not hold or hold several times, once for the whole file.

@@ -26,6 +26,7 @@ ListTable tableOf(Field f)
     case Field::Method: return {"metodt", "metod_id", "metod_name", false, ""};
     case Field::Institute: return {"labort", "labor_kod", "labor_nev", true, "letre_dat"};
     case Field::Colour: return {"colort", "color_id", "color_name", false, ""};
+    case Field::Munsell: return {"munsellt", "munsell_id", "munsell_kod", false, ""};
     default: return {nullptr, nullptr, nullptr, false, ""};
     }
 }
@@ -65,40 +66,51 @@ public:
         return id;
     }
 
-    // The missing levels of a path; a level two paths share is created once.
+    // The rows below each level a path lacks, gathered over every path to be
+    // created first: a level two paths share is made once, and its centre and
+    // bounds cover the rows of both.
+    void gather(const NewLocality& n)
+    {
+        QString path = QString::number(n.parent);
+        for (const QString& level : n.levels) {
+            path += QLatin1Char('/') + level.toLower();
+            below_[path].merge(n);
+        }
+    }
+
+    // The missing levels of a path under its deepest match.
     int locality(const NewLocality& n)
     {
         int parent = n.parent;
         QString path = QString::number(parent);
-        for (qsizetype i = 0; i < n.levels.size(); ++i) {
-            path += QLatin1Char('/') + n.levels[i].toLower();
+        for (const QString& level : n.levels) {
+            path += QLatin1Char('/') + level.toLower();
             const auto made = levels_.constFind(path);
             if (made != levels_.constEnd()) {
                 parent = *made;
                 continue;
             }
-            const bool leaf = i == n.levels.size() - 1;
+            const NewLocality& rows = below_[path];
             std::optional<double> cenLat, cenLon, minLat, maxLat, minLon, maxLon;
-            if (leaf) {
-                if (n.points) {
-                    cenLat = n.sumLat / double(n.points);
-                    cenLon = n.sumLon / double(n.points);
-                } else if (n.minLat && n.maxLat && n.minLon && n.maxLon) {
-                    cenLat = (*n.minLat + *n.maxLat) / 2;
-                    cenLon = (*n.minLon + *n.maxLon) / 2;
-                }
-                // bounds where the rows give an extent, not a single point
-                if (n.minLat && n.maxLat && n.minLon && n.maxLon && (*n.minLat < *n.maxLat || *n.minLon < *n.maxLon)) {
-                    minLat = n.minLat;
-                    maxLat = n.maxLat;
-                    minLon = n.minLon;
-                    maxLon = n.maxLon;
-                }
+            if (rows.points) {
+                cenLat = rows.sumLat / double(rows.points);
+                cenLon = rows.sumLon / double(rows.points);
+            } else if (rows.minLat && rows.maxLat && rows.minLon && rows.maxLon) {
+                cenLat = (*rows.minLat + *rows.maxLat) / 2;
+                cenLon = (*rows.minLon + *rows.maxLon) / 2;
+            }
+            // bounds where the rows give an extent, not a single point
+            if (rows.minLat && rows.maxLat && rows.minLon && rows.maxLon &&
+                (*rows.minLat < *rows.maxLat || *rows.minLon < *rows.maxLon)) {
+                minLat = rows.minLat;
+                maxLat = rows.maxLat;
+                minLon = rows.minLon;
+                maxLon = rows.maxLon;
             }
             parent = insert(QStringLiteral("insert into localityt (loc_name,upward,cen_lat,cen_lon,min_lat,max_lat,min_lon,max_lon,"
                                            "date_added,letre_user,letre_dat,import_batch) values (%1,%2,%3,%4,%5,%6,%7,%8,"
                                            "current_date,%9,localtimestamp,%10) returning locality_id as id")
-                                .arg(db::quote(n.levels[i]), parent ? QString::number(parent) : QStringLiteral("null"),
+                                .arg(db::quote(level), parent ? QString::number(parent) : QStringLiteral("null"),
                                      num(cenLat), num(cenLon), num(minLat), num(maxLat), num(minLon), num(maxLon), user_)
                                 .arg(batch_));
             levels_.insert(path, parent);
@@ -117,7 +129,8 @@ private:
 
     db::Connection& c_;
     QString batch_, user_;
-    QHash<QString, int> levels_;  // "parent/level/level" -> the locality made for it
+    QHash<QString, int> levels_;         // "parent/level/level" -> the locality made for it
+    QHash<QString, NewLocality> below_;  // "parent/level/level" -> the rows of every path through it
     int created_ = 0;
 };
 
@@ -141,6 +154,12 @@ int createChosenEntries(db::Connection& c, ImportSettings& settings, const Check
     QList<std::pair<int, QString>> order;
     for (auto p = need.placeholders.cbegin(); p != need.placeholders.cend(); ++p) order.append({-p.value(), p.key()});
     std::sort(order.begin(), order.end());
+    const auto wanted = [&](const QString& key) {
+        const auto ch = settings.choices.constFind(key);
+        return ch != settings.choices.constEnd() && ch->kind == NameChoice::Create && needed.contains(key);
+    };
+    for (auto n = need.newLocalities.cbegin(); n != need.newLocalities.cend(); ++n)
+        if (wanted(n.key())) creator.gather(*n);
     for (const auto& [rank, key] : order) {
         Q_UNUSED(rank);
         const auto ch = settings.choices.find(key);
@@ -172,6 +191,7 @@ void deleteCreatedEntries(db::Connection& c, int batch)
                "  union all select 'labort','labor_kod',labor_kod from labort where import_batch=%1"
                "  union all select 'szemelyt','nev_kod',nev_kod from szemelyt where import_batch=%1"
                "  union all select 'colort','color_id',color_id from colort where import_batch=%1"
+               "  union all select 'munsellt','munsell_id',munsell_id from munsellt where import_batch=%1"
                "  order by 1,3 desc loop"
                "  begin execute format('delete from %I where %I=$1',r.t,r.k) using r.id;"
                "  exception when foreign_key_violation then null; end;"

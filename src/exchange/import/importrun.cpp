@@ -118,7 +118,7 @@ private:
 
     // A row's isotope values go, as the isotope page keeps them, under a
     // measurement of their kind (stable or radiogenic) with the institute and
-    // date of the row's first analysis.
+    // date the mapping gives the isotopes.
     void writeIsotopes(const std::vector<CheckedRow>& rows, ImportResult& result)
     {
         struct Measure {
@@ -139,9 +139,8 @@ private:
         int valueCount = 0;
         for (size_t i = 0; i < measures.size(); ++i) {
             const CheckedRow& r = *measures[i].row;
-            const CheckedAnalysis* first = r.analyses.empty() ? nullptr : &r.analyses.front();
-            const QString labor = first && first->institute > 0 ? QString::number(first->institute) : QStringLiteral("0");
-            sql += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(ids[int(i)]) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(measures[i].type) + QStringLiteral(",0,") + labor + QLatin1Char(',') + date(first ? first->date : std::nullopt) + batchTail_;
+            const QString labor = r.isotopeInstitute > 0 ? QString::number(r.isotopeInstitute) : QStringLiteral("0");
+            sql += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(ids[int(i)]) + QLatin1Char(',') + QString::number(r.sampleId) + QLatin1Char(',') + QString::number(measures[i].type) + QStringLiteral(",0,") + labor + QLatin1Char(',') + date(r.isotopeDate) + batchTail_;
             const bool radiogenic = measures[i].type == 342;
             for (auto v = r.isotopes.cbegin(); v != r.isotopes.cend(); ++v) {
                 if (radiogenic_.contains(v.key()) != radiogenic) continue;

@@ -19,9 +19,9 @@ ImportsWindow::ImportsWindow(QWidget* parent)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setColumnCount(9);
+    grid_->setColumnCount(10);
     grid_->setHorizontalHeaderLabels({tr("Batch"), tr("Imported"), tr("User"), tr("File"), tr("Kind"), tr("Good rows"),
-                                      tr("Faulty rows"), tr("Samples"), tr("Analyses / undone")});
+                                      tr("Faulty rows"), tr("Samples"), tr("Analyses"), tr("Undone")});
     grid_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     grid_->verticalHeader()->hide();
     undo_ = new QPushButton(tr("Undo"));
@@ -49,11 +49,11 @@ void ImportsWindow::reload()
         return;
     }
     grid_->setRowCount(d.rowCount());
-    const char* cols[] = {"batch_id", "imported_at", "user_name", "file_name", "kind", "rows_good", "rows_faulty", "samples"};
+    // an undone batch keeps its counts: what it wrote, and when and by whom it was taken back
+    const char* cols[] = {"batch_id", "imported_at", "user_name", "file_name", "kind", "rows_good", "rows_faulty", "samples", "analyses", "undone"};
     for (int r = 0; r < d.rowCount(); ++r) {
-        for (int c = 0; c < 8; ++c) grid_->setItem(r, c, new QTableWidgetItem(d.row(r).text(QLatin1String(cols[c]))));
+        for (int c = 0; c < 10; ++c) grid_->setItem(r, c, new QTableWidgetItem(d.row(r).text(QLatin1String(cols[c]))));
         const QString undone = d.row(r).text(QStringLiteral("undone_at"));
-        grid_->setItem(r, 8, new QTableWidgetItem(undone.isEmpty() ? d.row(r).text(QStringLiteral("analyses")) : tr("undone %1").arg(undone)));
         grid_->item(r, 0)->setData(Qt::UserRole, d.row(r).text(QStringLiteral("user_name")));
         grid_->item(r, 0)->setData(Qt::UserRole + 1, !undone.isEmpty());
     }

@@ -109,8 +109,9 @@ QString importListSql()
 {
     return QStringLiteral(
         "select b.batch_id,b.imported_at,u.user_name,b.file_name,case b.kind when 'S' then 'Samples' else 'Analyses' end"
-        " as kind,b.rows_good,b.rows_faulty,b.samples,b.analyses,b.undone_at,b.user_id from import_batch b"
-        " left join users u on u.user_id=b.user_id order by b.batch_id desc");
+        " as kind,b.rows_good,b.rows_faulty,b.samples,b.analyses,b.undone_at,b.user_id,"
+        "concat_ws(' ',b.undone_at,ub.user_name) as undone from import_batch b"
+        " left join users u on u.user_id=b.user_id left join users ub on ub.user_id=b.undone_by order by b.batch_id desc");
 }
 
 }  // namespace exchange

@@ -149,6 +149,8 @@ ImportWindow::ImportWindow(QWidget* parent)
     connect(addToMethod_, &QPushButton::clicked, this, &ImportWindow::addUncoveredToMethods);
     connect(leaveOut_, &QPushButton::clicked, this, &ImportWindow::leaveUncoveredOut);
     connect(names_, &NameChoices::checkAgain, this, &ImportWindow::runCheck);
+    connect(decimalComma_, &QCheckBox::toggled, mapping_, &MappingStep::setDecimalComma);
+    connect(mapping_, &MappingStep::savedUsed, this, &ImportWindow::takeKeptSettings);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(imports, &QPushButton::clicked, this, [this] {
         ImportsWindow w(this);
@@ -243,9 +245,28 @@ void ImportWindow::fillMapping()
         lookups_ = loadLookups(dm.conn(), kind);
         lookupsRead_ = true;
         mapping_->fill(header_, first, lookups_, kind);
+        mapping_->setDecimalComma(decimalComma_->isChecked());
     } catch (const db::DbError& e) {
         dm.showError(e);
     }
+}
+
+void ImportWindow::takeKeptSettings(ImportKind kind, bool decimalComma)
+{
+    decimalComma_->setChecked(decimalComma);
+    const ImportKind now = kind_->currentIndex() == 0 ? ImportKind::NewSamples : ImportKind::Analyses;
+    if (kind == now) return;
+    // the lists the check compares with differ by kind (the samples' keys, the identifiers held)
+    core::Tdm& dm = core::dm();
+    try {
+        lookups_ = loadLookups(dm.conn(), kind);
+    } catch (const db::DbError& e) {
+        dm.showError(e);
+        return;
+    }
+    kind_->setCurrentIndex(kind == ImportKind::NewSamples ? 0 : 1);
+    mapping_->setKind(kind, lookups_);
+    names_->clear();
 }
 
 ImportSettings ImportWindow::currentSettings() const

@@ -37,12 +37,16 @@ public:
     NameChoices* nameChoices() const { return names_; }
     QTableWidget* checkGrid() const { return checked_; }
     QComboBox* constantBox(Field f) const;
+    QComboBox* kindBox() const { return kind_; }
+    QCheckBox* decimalCommaBox() const { return decimalComma_; }
     void runCheck();
 
 private:
     void browse();
     void readPreview();
     void fillMapping();
+    // a kept mapping's kind of import and decimal comma, taken when it is used
+    void takeKeptSettings(ImportKind kind, bool decimalComma);
     ImportSettings currentSettings() const;
     void runImport(bool validOnly);
     bool progress(double fraction);

@@ -88,17 +88,31 @@ MappingStep::MappingStep(QWidget* parent)
     type_ = new QComboBox;
     method_ = new QComboBox;
     institute_ = new QComboBox;
-    for (QComboBox* b : {type_, method_, institute_}) b->setMinimumWidth(240);
+    isotopeInstitute_ = new QComboBox;
+    // long names (an institute's with its department) must not squeeze the table of values beside them
+    for (QComboBox* b : {type_, method_, institute_, isotopeInstitute_}) {
+        b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        b->setMinimumContentsLength(24);
+    }
+    isotopeDate_ = new QLineEdit;
+    isotopeDate_->setPlaceholderText(tr("2021-03-04"));
+    isotopeDate_->setMaximumWidth(100);
+    auto* isotopeRow = new QHBoxLayout;
+    isotopeRow->addWidget(isotopeInstitute_, 1);
+    isotopeRow->addWidget(new QLabel(tr("Date:")));
+    isotopeRow->addWidget(isotopeDate_);
     auto* fixed = new QFormLayout;
     fixed->addRow(tr("Type of every sample:"), type_);
     fixed->addRow(tr("Method of every analysis:"), method_);
     fixed->addRow(tr("Institute of every analysis:"), institute_);
+    // isotope measurements are no analysis: their institute and date are their own
+    fixed->addRow(tr("Isotope measurements' institute:"), isotopeRow);
 
     constants_ = new QTableWidget(this);
     constants_->setColumnCount(2);
     constants_->setHorizontalHeaderLabels({tr("Field"), tr("Value for every row")});
     constants_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    constants_->setColumnWidth(0, 200);
+    constants_->setColumnWidth(0, 140);
     constants_->verticalHeader()->setVisible(false);
     constants_->setMaximumHeight(110);
     auto* addValue = new QPushButton(tr("Add a value"));
@@ -115,8 +129,8 @@ MappingStep::MappingStep(QWidget* parent)
     constantsRow->addLayout(valueButtons);
 
     groups_ = new QTableWidget(this);
-    groups_->setColumnCount(4);
-    groups_->setHorizontalHeaderLabels({tr("Analysis"), tr("Method"), tr("Institute"), tr("Date")});
+    groups_->setColumnCount(5);
+    groups_->setHorizontalHeaderLabels({tr("Analysis"), tr("Method"), tr("Institute"), tr("Date"), tr("External ID")});
     groups_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     groups_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     groups_->verticalHeader()->setVisible(false);
@@ -147,9 +161,22 @@ MappingStep::MappingStep(QWidget* parent)
 
 QComboBox* MappingStep::constantBox(Field f) const
 {
-    return f == Field::Type ? type_ : f == Field::Method  ? method_
-                                  : f == Field::Institute ? institute_
-                                                          : nullptr;
+    switch (f) {
+    case Field::Type: return type_;
+    case Field::Method: return method_;
+    case Field::Institute: return institute_;
+    case Field::IsotopeInstitute: return isotopeInstitute_;
+    default: return nullptr;
+    }
+}
+
+bool MappingStep::ownBox(Field f) const { return constantBox(f) || f == Field::IsotopeDate; }
+
+void MappingStep::setKind(ImportKind kind, const ImportLookups& lookups)
+{
+    kind_ = kind;
+    lookups_ = lookups;
+    type_->setEnabled(kind == ImportKind::NewSamples);
 }
 
 void MappingStep::fill(const QStringList& header, const QStringList& firstRow, const ImportLookups& lookups, ImportKind kind)
@@ -166,6 +193,8 @@ void MappingStep::fill(const QStringList& header, const QStringList& firstRow, c
     method_->addItems(methods_);
     institute_->clear();
     institute_->addItems(institutes_);
+    isotopeInstitute_->clear();
+    isotopeInstitute_->addItems(institutes_);
     type_->setEnabled(kind == ImportKind::NewSamples);
     constants_->setRowCount(0);
     groups_->setRowCount(0);
@@ -206,15 +235,18 @@ void MappingStep::apply(const ImportSettings& s)
     type_->setCurrentText(s.constants.value(Field::Type));
     method_->setCurrentText(s.constants.value(Field::Method));
     institute_->setCurrentText(s.constants.value(Field::Institute));
+    isotopeInstitute_->setCurrentText(s.constants.value(Field::IsotopeInstitute));
+    isotopeDate_->setText(s.constants.value(Field::IsotopeDate));
     constants_->setRowCount(0);
     for (auto k = s.constants.cbegin(); k != s.constants.cend(); ++k)
-        if (!constantBox(k.key()) && !k.value().isEmpty()) addConstantRow(k.key(), k.value());
+        if (!ownBox(k.key()) && !k.value().isEmpty()) addConstantRow(k.key(), k.value());
     groupsChanged();
     for (int r = 0; r < groups_->rowCount(); ++r) {
         const QHash<Field, QString> own = s.groupConstants.value(groups_->item(r, 0)->data(Qt::UserRole).toInt());
         static_cast<QComboBox*>(groups_->cellWidget(r, 1))->setCurrentText(own.value(Field::Method));
         static_cast<QComboBox*>(groups_->cellWidget(r, 2))->setCurrentText(own.value(Field::Institute));
         static_cast<QLineEdit*>(groups_->cellWidget(r, 3))->setText(own.value(Field::AnalysisDate));
+        static_cast<QLineEdit*>(groups_->cellWidget(r, 4))->setText(own.value(Field::ExternalId));
     }
 }
 
@@ -243,12 +275,14 @@ void MappingStep::groupsChanged()
         before.insert(groups_->item(r, 0)->data(Qt::UserRole).toInt(),
                       {static_cast<QComboBox*>(groups_->cellWidget(r, 1))->currentText(),
                        static_cast<QComboBox*>(groups_->cellWidget(r, 2))->currentText(),
-                       static_cast<QLineEdit*>(groups_->cellWidget(r, 3))->text()});
-    const QList<int> groups = analysisGroups(settings(kind_, false));
+                       static_cast<QLineEdit*>(groups_->cellWidget(r, 3))->text(),
+                       static_cast<QLineEdit*>(groups_->cellWidget(r, 4))->text()});
+    const ImportSettings now = settings(kind_, false);
+    const QList<int> groups = analysisGroups(now);
     groups_->setRowCount(0);
     for (int g : groups) {
         const int r = groups_->rowCount();
-        const QStringList was = before.value(g, {QString(), QString(), QString()});
+        const QStringList was = before.value(g, {QString(), QString(), QString(), QString()});
         groups_->insertRow(r);
         auto* item = new QTableWidgetItem(QString::number(g + 1));
         item->setData(Qt::UserRole, g);
@@ -258,8 +292,15 @@ void MappingStep::groupsChanged()
         auto* date = new QLineEdit(was[2]);
         date->setPlaceholderText(tr("2021-03-04"));
         groups_->setCellWidget(r, 3, date);
+        groups_->setCellWidget(r, 4, new QLineEdit(was[3]));
     }
     groups_->setVisible(groups.size() > 1);
+    // only the columns of analyses belong to a group
+    for (int c = 0; c < grid_->rowCount(); ++c)
+        grid_->cellWidget(c, GroupCol)->setEnabled(isAnalysisField(now.columns[size_t(c)].field));
+    const bool isotopes = std::any_of(now.columns.cbegin(), now.columns.cend(), [](const ColumnTarget& t) { return t.field == Field::Isotope; });
+    isotopeInstitute_->setEnabled(isotopes);
+    isotopeDate_->setEnabled(isotopes);
 }
 
 void MappingStep::addConstantRow(Field f, const QString& value)
@@ -268,7 +309,7 @@ void MappingStep::addConstantRow(Field f, const QString& value)
     constants_->insertRow(r);
     auto* box = new QComboBox;
     for (Field m : mappableFields())
-        if (m != Field::None && !constantBox(m)) box->addItem(fieldCaption(m), int(m));
+        if (m != Field::None && !ownBox(m)) box->addItem(fieldCaption(m), int(m));
     box->setCurrentIndex(std::max(0, box->findData(int(f))));
     constants_->setCellWidget(r, 0, box);
     constants_->setCellWidget(r, 1, new QLineEdit(value));
@@ -278,6 +319,10 @@ void MappingStep::setConstant(Field f, const QString& value)
 {
     if (QComboBox* own = constantBox(f)) {
         own->setCurrentText(value);
+        return;
+    }
+    if (f == Field::IsotopeDate) {
+        isotopeDate_->setText(value);
         return;
     }
     for (int r = 0; r < constants_->rowCount(); ++r) {
@@ -326,6 +371,8 @@ ImportSettings MappingStep::settings(ImportKind kind, bool decimalComma) const
     if (type_->isEnabled()) s.constants.insert(Field::Type, type_->currentText());
     s.constants.insert(Field::Method, method_->currentText());
     s.constants.insert(Field::Institute, institute_->currentText());
+    if (!isotopeInstitute_->currentText().isEmpty()) s.constants.insert(Field::IsotopeInstitute, isotopeInstitute_->currentText());
+    if (!isotopeDate_->text().trimmed().isEmpty()) s.constants.insert(Field::IsotopeDate, isotopeDate_->text().trimmed());
     for (int r = 0; r < constants_->rowCount(); ++r) {
         const Field f = Field(static_cast<QComboBox*>(constants_->cellWidget(r, 0))->currentData().toInt());
         const QString value = static_cast<QLineEdit*>(constants_->cellWidget(r, 1))->text().trimmed();
@@ -337,9 +384,11 @@ ImportSettings MappingStep::settings(ImportKind kind, bool decimalComma) const
             const QString method = static_cast<QComboBox*>(groups_->cellWidget(r, 1))->currentText();
             const QString institute = static_cast<QComboBox*>(groups_->cellWidget(r, 2))->currentText();
             const QString date = static_cast<QLineEdit*>(groups_->cellWidget(r, 3))->text().trimmed();
+            const QString externalId = static_cast<QLineEdit*>(groups_->cellWidget(r, 4))->text().trimmed();
             if (!method.isEmpty()) own.insert(Field::Method, method);
             if (!institute.isEmpty()) own.insert(Field::Institute, institute);
             if (!date.isEmpty()) own.insert(Field::AnalysisDate, date);
+            if (!externalId.isEmpty()) own.insert(Field::ExternalId, externalId);
             if (!own.isEmpty()) s.groupConstants.insert(groups_->item(r, 0)->data(Qt::UserRole).toInt(), own);
         }
     }
@@ -379,7 +428,9 @@ void MappingStep::useSaved()
     try {
         const QString json = loadMapping(core::dm().conn(), saved_->currentText());
         if (json.isEmpty()) return;
-        ImportSettings s = mappingFromJson(json, int(header_.size()), lookups_);
+        const ImportSettings s = mappingFromJson(json, int(header_.size()), lookups_);
+        // the window first takes the kind and the decimal comma the mapping was kept with
+        emit savedUsed(s.kind, s.decimalComma);
         apply(s);
     } catch (const db::DbError& e) {
         core::dm().showError(e);
@@ -391,7 +442,7 @@ void MappingStep::saveAs(const QString& name)
     core::Tdm& dm = core::dm();
     if (!dm.jogell(QStringLiteral("CD"))) return;
     try {
-        saveMapping(dm.conn(), name, header_, settings(kind_, false));
+        saveMapping(dm.conn(), name, header_, settings(kind_, decimalComma_));
     } catch (const db::DbError& e) {
         dm.showError(e);
         return;

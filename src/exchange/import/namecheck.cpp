@@ -23,7 +23,8 @@ Field listOf(Field f)
 {
     switch (f) {
     case Field::SamplerInstitute:
-    case Field::StorageInstitute: return Field::Institute;
+    case Field::StorageInstitute:
+    case Field::IsotopeInstitute: return Field::Institute;
     case Field::StoragePerson: return Field::Sampler;
     default: return f;
     }
@@ -38,8 +39,20 @@ bool creatable(Field f)
     case Field::Method:
     case Field::Institute:
     case Field::Sampler:
-    case Field::Colour: return true;
+    case Field::Colour:
+    case Field::Munsell: return true;
     default: return false;
+    }
+}
+
+QString whyNotCreatable(Field f)
+{
+    switch (listOf(f)) {
+    case Field::Type:
+        return tr("The types are fixed: the identification page's rules know geological, archaeological and other samples only.");
+    case Field::Ral:
+        return tr("A RAL entry needs its colour's name, which the file does not give: add the number in the RAL list, then check again.");
+    default: return {};
     }
 }
 
@@ -65,6 +78,21 @@ void NewLocality::add(std::optional<double> lat, std::optional<double> lon, std:
     }
     widen(minLat, maxLat, lat0, lat1);
     widen(minLon, maxLon, lon0, lon1);
+}
+
+void NewLocality::merge(const NewLocality& o)
+{
+    rows += o.rows;
+    points += o.points;
+    sumLat += o.sumLat;
+    sumLon += o.sumLon;
+    const auto widen = [](std::optional<double>& mine, std::optional<double> theirs, bool low) {
+        if (theirs && (!mine || (low ? *theirs < *mine : *theirs > *mine))) mine = theirs;
+    };
+    widen(minLat, o.minLat, true);
+    widen(maxLat, o.maxLat, false);
+    widen(minLon, o.minLon, true);
+    widen(maxLon, o.maxLon, false);
 }
 
 void ImportCheck::listName(Field f, const QString& name, int found, int column, CheckedRow& row, const QString& message)

@@ -36,6 +36,8 @@ QString entriesSql(Field f)
         return QStringLiteral("select nev_kod as id,addszemelynev(nev_kod) as n,addszemelynev(nev_kod) as k from szemelyt where nev_kod>0");
     case Field::Colour: return QStringLiteral("select color_id as id,color_name as n,color_name as k from colort");
     case Field::Munsell: return QStringLiteral("select munsell_id as id,munsell_kod as n,munsell_kod as k from munsellt");
+    case Field::Ral:
+        return QStringLiteral("select ral_id as id,concat_ws(' ',ral_id,color) as n,ral_id::text as k from ralt");
     case Field::Type: return QStringLiteral("select mint_kod as id,mint_jelnev as n,mint_jelnev as k from mint_jel");
     default: return {};
     }
@@ -78,6 +80,11 @@ NameChoices::NameChoices(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(head);
     layout->addWidget(grid_, 1);
+    note_ = new QLabel;
+    note_->setObjectName(QStringLiteral("notCreatable"));
+    note_->setWordWrap(true);
+    note_->setVisible(false);
+    layout->addWidget(note_);
     connect(again_, &QPushButton::clicked, this, &NameChoices::checkAgain);
     setVisible(false);
 }
@@ -99,6 +106,7 @@ void NameChoices::list(const QMap<QString, NameIssue>& names)
         if (!all.contains(n.key()) && choices_.contains(n.key())) all.insert(n.key(), n.value());
     names_ = all;
     grid_->setRowCount(0);
+    QStringList reasons;  // why a listed name cannot be created
     for (auto n = names_.cbegin(); n != names_.cend(); ++n) {
         const int r = grid_->rowCount();
         grid_->insertRow(r);
@@ -115,6 +123,11 @@ void NameChoices::list(const QMap<QString, NameIssue>& names)
         choice->addItem(tr("Pick an entry"), int(NameChoice::Pick));
         if (creatable(n->field) && n->found == 0) choice->addItem(tr("Create it"), int(NameChoice::Create));
         choice->addItem(tr("Leave the rows out"), int(NameChoice::LeaveOut));
+        const QString why = n->found == 0 ? whyNotCreatable(n->field) : QString();
+        if (!why.isEmpty()) {
+            choice->setToolTip(why);
+            if (!reasons.contains(why)) reasons << why;
+        }
         auto* entry = new QComboBox;
         entry->setEnabled(false);
         const auto chosen = choices_.constFind(n.key());
@@ -131,6 +144,8 @@ void NameChoices::list(const QMap<QString, NameIssue>& names)
         connect(choice, &QComboBox::activated, this, [this, r] { rowChanged(r); });
         connect(entry, &QComboBox::activated, this, [this, r] { rowChanged(r); });
     }
+    note_->setText(reasons.join(QLatin1Char('\n')));
+    note_->setVisible(!reasons.isEmpty());
     setVisible(!names_.isEmpty());
 }
 

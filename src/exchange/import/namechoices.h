@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -27,6 +28,8 @@ public:
     void clear();
     const QHash<QString, NameChoice>& choices() const { return choices_; }
     QTableWidget* grid() const { return grid_; }
+    // why the listed names of some lists cannot be created ("Create it" is not offered)
+    QLabel* note() const { return note_; }
     // the choice for a listed name, as the row's controls set it; for a pick,
     // `entry` is the entry's text as the list shows it
     void choose(const QString& key, NameChoice::Kind kind, const QString& entry = {});
@@ -40,6 +43,7 @@ private:
 
     QTableWidget* grid_;
     QPushButton* again_;
+    QLabel* note_;
     QMap<QString, NameIssue> names_;
     QHash<QString, NameChoice> choices_;
 };
