@@ -344,7 +344,7 @@ const std::vector<LinePick>& linePicks()
         {"method", "method", "select metod_name as n from metodt where metod_id=:id"},
         {"institute", "institute of the analysis", "select labor_nev as n from labort where labor_kod=:id"},
         {"person", "person of the analysis", "select coalesce(lastname,'')||', '||coalesce(firstname,'') as n from szemelyt where nev_kod=:id"},
-        {"element", "element", "select elem_inev as n from elemt where elem_kod=:id"},
+        {"element", "element", "select elem_inev as n from elemt where elem_kod=:id", true},
     };
     return table;
 }
@@ -405,7 +405,7 @@ Added lineFromData(Group g, const LineData& d)
         return a;
     }
     for (const LinePick& p : linePicks())
-        if (QLatin1String(p.part) != QLatin1String("element")) keepKey(*a.line, QLatin1String(p.part), d.value(QLatin1String(p.part) + QStringLiteral(".key")));
+        if (!p.byKey) keepKey(*a.line, QLatin1String(p.part), d.value(QLatin1String(p.part) + QStringLiteral(".key")));
     return a;
 }
 
