@@ -43,8 +43,8 @@ create table samplet (
   letre_date  timestamp(0),
   locality_id_ref integer generated always as (nullif(locality_id, 0)) stored references localityt
 );
--- the type (three values) has no index: no search is served by one; the locality's
--- reference and the RAL colour are indexed where given, in 94_upgrade.sql
+create index samplet_mint_jel on samplet (mint_jel);
+-- the locality's reference and the RAL colour: indexed where given, in 94_upgrade.sql
 create index samplet_geo on samplet (geo_id);
 create index samplet_art on samplet (art_id);
 create index samplet_tnev on samplet (tnev_kod);

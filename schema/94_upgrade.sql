@@ -105,13 +105,10 @@ drop index if exists samplet_ext_ident_trgm;
 -- samplet's indexes, fewer and smaller ---------------------------------------------
 
 -- Every change of a sample's indexed column enters the row into every index of
--- samplet again, so an index no statement reads is paid by every save and batch
--- edit. The type has three values: no search is served by an index on it, and its
--- list is never deleted from. An index read only by tests that imply a value (the
--- server's check before a locality or RAL colour is deleted, a range of Sr87)
--- leaves out the samples without one; most samples have neither an Sr87 value nor
--- a RAL colour.
-drop index if exists samplet_mint_jel;
+-- samplet again, so each index is paid by every save and batch edit. An index
+-- read only by tests that imply a value (the server's check before a locality or
+-- RAL colour is deleted, a range of Sr87) leaves out the samples without one;
+-- most samples have neither an Sr87 value nor a RAL colour.
 create index if not exists samplet_locality_given on samplet (locality_id_ref) where locality_id_ref is not null;
 drop index if exists samplet_locality;
 create index if not exists samplet_ral_given on samplet (ral_id) where ral_id is not null;

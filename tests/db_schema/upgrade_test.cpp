@@ -33,7 +33,6 @@ do $$ declare t record; begin
 end $$;
 drop table change_set, history, saved_search, import_mapping;
 drop index samplet_locality_given, samplet_ral_given, samplet_sr87_given;
-create index samplet_mint_jel on samplet (mint_jel);
 create index samplet_locality on samplet (locality_id_ref);
 create index samplet_ral on samplet (ral_id);
 create index samplet_sr87 on samplet (sr87);
