@@ -13,6 +13,7 @@
 #include "samples/batch/batch_run.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <cstdio>
 
@@ -36,14 +37,16 @@ int main(int argc, char** argv)
     // a new value for every sample: a geological unit none of them has
     samples::BatchRule rule;
     rule.field = QStringLiteral("geo_id");
-    rule.key = dm->conn().open(QStringLiteral("insert into geo_un (geo_nev) values ('Batch bench unit') returning geo_id")).text(0, 0);
+    // named by the time, so that the bench runs again on the same database
+    const QString unit = QStringLiteral("Batch bench unit ") + QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    rule.key = dm->conn().open(QStringLiteral("insert into geo_un (geo_nev) values (:n) returning geo_id"), {{QStringLiteral("n"), unit}}).text(0, 0);
 
     QElapsedTimer t;
     t.start();
     const samples::BatchPreview p = samples::batchPreview(dm->conn(), rule, ids, samples::batchUser());
     const double previewS = t.nsecsElapsed() / 1e9;
     t.restart();
-    const int changed = samples::batchApply(dm->conn(), rule, QStringLiteral("Batch bench unit"), ids, samples::batchUser());
+    const int changed = samples::batchApply(dm->conn(), rule, unit, ids, samples::batchUser());
     const double applyS = t.nsecsElapsed() / 1e9;
     const QString xact = dm->conn().open(QStringLiteral("select max(xact_id::text::bigint)::text from change_set where kind = 'batch'")).text(0, 0);
     t.restart();

@@ -58,11 +58,22 @@ void makeChanges(core::Tdm& dm, const QString& tempDir)
     set.key = colour.text(0, 0);
     samples::batchApply(c, set, colour.text(0, 1), ids, samples::batchUser());
 
+    // A geological sample needs its locality, as in the editor: a locality whose name
+    // no other one shares, so the import finds it without a path. A new sample may not
+    // have the name of one already at that place, so each run's names are its own.
+    const QString locality = c.open(QStringLiteral("select min(loc_name) from (select loc_name from localityt group by loc_name"
+                                                   " having count(*) = 1) l"))
+                                 .text(0, 0);
+    const QString run = c.open(QStringLiteral("select count(*) + 1 from import_batch")).text(0, 0);
     const QString path = tempDir + QStringLiteral("/new samples.csv");
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("Name,Type,Short description\nImported basalt 1,Geological,from the field book\nImported basalt 2,Geological,from the field book\n"
-                "Imported basalt 3,Geological,from the field book\n");
+    if (f.open(QIODevice::WriteOnly)) {
+        const QString quoted = QString(locality).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        QString text = QStringLiteral("Name,Type,Locality,Short description\n");
+        for (int i = 1; i <= 3; ++i)
+            text += QStringLiteral("Imported basalt %1-%2,Geological,\"%3\",from the field book\n").arg(run, QString::number(i), quoted);
+        f.write(text.toUtf8());
+    }
     f.close();
     using namespace exchange;
     const ImportLookups lookups = loadLookups(c, ImportKind::NewSamples);
@@ -75,7 +86,8 @@ void makeChanges(core::Tdm& dm, const QString& tempDir)
     table.readHeader();
     job.settings = autoSettings(ImportKind::NewSamples, table.header(), lookups.elements);
     try {
-        runImport(c, lookups, job, {});
+        const ImportResult r = runImport(c, lookups, job, {});
+        if (r.samples == 0) std::fprintf(stderr, "the import wrote no sample: %lld faulty rows\n", static_cast<long long>(r.faulty));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "the import failed: %s\n", e.what());
     }

@@ -44,7 +44,7 @@ create table samplet (
   locality_id_ref integer generated always as (nullif(locality_id, 0)) stored references localityt
 );
 create index samplet_mint_jel on samplet (mint_jel);
-create index samplet_locality on samplet (locality_id_ref);
+-- the locality's reference and the RAL colour: indexed where given, in 94_upgrade.sql
 create index samplet_geo on samplet (geo_id);
 create index samplet_art on samplet (art_id);
 create index samplet_tnev on samplet (tnev_kod);
@@ -52,7 +52,6 @@ create index samplet_tlabor on samplet (tlabor_kod);
 create index samplet_sznev on samplet (sznev_kod);
 create index samplet_szlabor on samplet (szlabor_kod);
 create index samplet_color on samplet (color_id);
-create index samplet_ral on samplet (ral_id);
 create index samplet_munsell on samplet (munsell_id);
 create index samplet_bound on samplet (bound_id);
 create index samplet_fabric on samplet (fabric_id);

@@ -10,7 +10,7 @@ create index samplet_mgs on samplet (mgs);
 create index samplet_d13c on samplet (d13c);
 create index samplet_d18o on samplet (d18o);
 create index samplet_caco3 on samplet (caco3);
-create index samplet_sr87 on samplet (sr87);
+-- sr87: where given, in 94_upgrade.sql
 
 create index alk_met_date on alk_met (date);
 create index alk_met_external_id_trgm on alk_met using gin (external_id gin_trgm_ops);

@@ -99,8 +99,23 @@ language sql immutable strict parallel safe as $$
   select upper(regexp_replace(p_ident, '\s', '', 'g'))
 $$;
 create unique index if not exists samplet_ext_ident_key on samplet (ext_ident_key(ext_ident));
--- the search matches it anywhere in the text
-create index if not exists samplet_ext_ident_trgm on samplet using gin (upper(ext_ident) gin_trgm_ops);
+-- the search matches it anywhere in the text; a sample without one is no entry
+create index if not exists samplet_ext_ident_given_trgm on samplet using gin (upper(ext_ident) gin_trgm_ops) where ext_ident is not null;
+drop index if exists samplet_ext_ident_trgm;
+
+-- samplet's indexes, fewer and smaller ---------------------------------------------
+
+-- Every change of a sample's indexed column enters the row into every index of
+-- samplet again, so each index is paid by every save and batch edit. An index
+-- read only by tests that imply a value (the server's check before a locality or
+-- RAL colour is deleted, a range of Sr87) leaves out the samples without one;
+-- most samples have neither an Sr87 value nor a RAL colour.
+create index if not exists samplet_locality_given on samplet (locality_id_ref) where locality_id_ref is not null;
+drop index if exists samplet_locality;
+create index if not exists samplet_ral_given on samplet (ral_id) where ral_id is not null;
+drop index if exists samplet_ral;
+create index if not exists samplet_sr87_given on samplet (sr87) where sr87 is not null;
+drop index if exists samplet_sr87;
 
 -- Saved searches -----------------------------------------------------------------
 

@@ -26,7 +26,9 @@ grant select, insert on change_set to saxora_prog;
 
 -- The condition "this history row's record was changed after it": a later history
 -- row of the same record from another transaction, the undos and redos of the change
--- set itself (ignored) aside.
+-- set itself (ignored) aside. A statement over many rows writes the same test out as
+-- a NOT EXISTS (change_set_restore, the undo's plan): a function call per row is not
+-- planned as a join, and costs about 20 microseconds a row.
 create or replace function history_changed_since(h history, ignored xid8[]) returns boolean
 language sql stable as $$
   select exists (select 1 from history l
@@ -79,7 +81,10 @@ begin
            end as cols,
            count(*) as rows
     from history h
-    where h.xact_id = p_xact and (p_changed_too or not history_changed_since(h, p_ignored))
+    where h.xact_id = p_xact
+      and (p_changed_too or not exists (select 1 from history l
+                                        where l.table_name = h.table_name and l.row_key = h.row_key and l.hist_id > h.hist_id
+                                          and l.xact_id <> h.xact_id and l.xact_id <> all (p_ignored)))
     group by 1, 2, 3
     -- rows written back before rows put back or removed; a record before the rows
     -- that refer to it when rows are put back, after them when rows are removed
@@ -104,7 +109,8 @@ begin
                   'where h.xact_id = %L and h.table_name = %L and h.action = %L',
                   g.table_name, vals, p_xact, g.table_name, g.action);
     if not p_changed_too then
-      src := src || format(' and not history_changed_since(h, %L)', p_ignored);
+      src := src || format(' and not exists (select 1 from history l where l.table_name = h.table_name and l.row_key = h.row_key'
+                           ' and l.hist_id > h.hist_id and l.xact_id <> h.xact_id and l.xact_id <> all (%L::xid8[]))', p_ignored);
     end if;
     if g.action = 'U' then
       src := src || format(' and array(select jsonb_object_keys(%s) order by 1) = %L', vals, g.cols);

@@ -32,6 +32,10 @@ do $$ declare t record; begin
   end loop;
 end $$;
 drop table change_set, history, saved_search, import_mapping;
+drop index samplet_locality_given, samplet_ral_given, samplet_sr87_given;
+create index samplet_locality on samplet (locality_id_ref);
+create index samplet_ral on samplet (ral_id);
+create index samplet_sr87 on samplet (sr87);
 drop function loc_tree(text, text, text, text), ext_ident_key(text) cascade;
 alter table samplet drop column import_batch, drop column ext_ident;
 alter table alk_met drop column import_batch;

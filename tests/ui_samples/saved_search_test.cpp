@@ -251,6 +251,7 @@ TEST_F(SavedSearch, CompoundLinesFollowTheirEntriesAndAStoredFragmentNeverRuns)
     const QString albite = id("insert into jarulekt (jarulek_nev) values ('Test albite') returning jarulek_kod");
     const QString quartz = id("insert into jarulekt (jarulek_nev) values ('Test quartz') returning jarulek_kod");
     const QString paraloid = id("insert into konzt (konz_nev) values ('Test paraloid') returning konz_id");
+    const QString oxide = id("insert into elemt (elem_inev, oxidos, elem_nev) values ('Test oxide', 'O', 'Test oxide') returning elem_kod");
     const QString withAlbite = addSample("with albite");
     const QString withQuartz = addSample("with quartz");
     const QString conserved = addSample("conserved");
@@ -275,14 +276,27 @@ TEST_F(SavedSearch, CompoundLinesFollowTheirEntriesAndAStoredFragmentNeverRuns)
         keepLine("Conserved", "konz", paraloid, "Test paraloid", "konz");
         EXPECT_EQ(id("select count(*) from saved_search where criteria::text like '%sql%' and search_name in ('Albite','Quartz','Conserved')"), "0");
         EXPECT_EQ(id("select criteria->'lines'->'macro'->0->>'mineral.key' from saved_search where search_name='Albite'"), albite);
+        // an element line searches by the element's key, a mineral line by the name
+        panel()->szurotorol();
+        panel()->idField("mac.mineral")->set(quartz, "Test quartz");
+        panel()->addLine("mac.contain");
+        panel()->setElement(oxide + ";");
+        panel()->addLine("chem");
+        saveAs("Quartz and oxide");
+        panel()->szurotorol();
+        panel()->setElement(oxide + ";");
+        panel()->addLine("chem");
+        saveAs("Oxide");
     });
     // the picked entries are renamed and deleted after the searches were kept
     exec("update jarulekt set jarulek_nev='Test albite (low)' where jarulek_kod=" + albite);
     exec("delete from samp_miner_mac where jarulek_kod=" + quartz);
     exec("delete from jarulekt where jarulek_kod=" + quartz);
+    exec("delete from elemt where elem_kod=" + oxide);
     inList([&] {
         saved()->reload();
-        EXPECT_EQ(savedNames(), QStringList({"Albite", "Conserved", "Quartz", "Older form  (everybody)  (save again)", "Quoted  (everybody)"}));
+        EXPECT_EQ(savedNames(), QStringList({"Albite", "Conserved", "Oxide", "Quartz", "Quartz and oxide", "Older form  (everybody)  (save again)",
+                                             "Quoted  (everybody)"}));
         user->prompter.clear();
         EXPECT_EQ(runSaved("Albite"), QSet<QString>{"with albite"});
         ASSERT_EQ(panel()->lines(samples::search::Group::Macro)->lines().size(), 1u);
@@ -291,6 +305,23 @@ TEST_F(SavedSearch, CompoundLinesFollowTheirEntriesAndAStoredFragmentNeverRuns)
         EXPECT_EQ(runSaved("Quartz"), QSet<QString>());
         EXPECT_EQ(user->prompter.notices(),
                   QStringList{"The saved search \"Quartz\" names what has been deleted since: mineral \"Test quartz\". It searches for the names as saved."});
+        // a line that searches by the deleted element's key finds nothing, and the notice says so
+        const struct {
+            const char* search;
+            const char* notice;
+        } byKey[] = {
+            {"Oxide", "The saved search \"Oxide\" names what has been deleted since: element \"Test oxide\". Its lines with element \"Test oxide\""
+                      " search for the entry itself, not its name: they find no sample until another entry is picked."},
+            {"Quartz and oxide",
+             "The saved search \"Quartz and oxide\" names what has been deleted since: mineral \"Test quartz\", element \"Test oxide\"."
+             " It searches for mineral \"Test quartz\" by the names as saved. Its lines with element \"Test oxide\" search for the entry"
+             " itself, not its name: they find no sample until another entry is picked."},
+        };
+        for (const auto& c : byKey) {
+            user->prompter.clear();
+            EXPECT_EQ(runSaved(c.search), QSet<QString>()) << c.search;
+            EXPECT_EQ(user->prompter.notices(), QStringList{c.notice});
+        }
 
         // the fragment is never run: the older search finds by its name criterion only
         user->prompter.clear();

@@ -286,8 +286,8 @@ TEST(SearchLines, TheChemistryLineJoinsWhatItsPartsNeedInOneExists)
               " where alkm.sample_id=samp.sample_id  and metodt.metod_name like '%ICP%' and labort.labor_nev like '%Lab %' and alkm.external_id like "
               "'%A\\_1%' and (alkm.date>='2020.01.01' and alkm.date<'2021.01.01') and exists (select 1 from alkmet_nev alkmn join szemelyt on "
               "szemelyt.nev_kod=alkmn.nev_kod where alkmn.alkmet_id=alkm.alkmet_id and alkmn.nev_kod in (select nev_kod from szemelyt where "
-              "upper(addszemelynev(nev_kod)) like '%KOV%') ) and exists (select 1 from met_elem mete where mete.alkmet_id=alkm.alkmet_id and "
-              "mete.elem_kod=12 and (mete.ertek<1 or mete.ertek>5)) )");
+              "upper(addszemelynev(nev_kod)) like '%KOV%') ) and alkm.alkmet_id in (select mete.alkmet_id from met_elem mete where "
+              "mete.elem_kod=12 and mete.ertek<1 union all select mete.alkmet_id from met_elem mete where mete.elem_kod=12 and mete.ertek>5) )");
 
     Chemistry only;
     only.elementId = "7";
@@ -298,6 +298,12 @@ TEST(SearchLines, TheChemistryLineJoinsWhatItsPartsNeedInOneExists)
     EXPECT_EQ(e.line->sql,
               " and exists (select 1 from alk_met alkm  where alkm.sample_id=samp.sample_id  and exists (select 1 from met_elem mete where "
               "mete.alkmet_id=alkm.alkmet_id and mete.elem_kod=7) )");
+
+    // a range of two sides joined by "and" is one range of the index
+    only.value = range(">", "1", "and", "<=", "5");
+    EXPECT_EQ(chemistryLine(only).line->sql,
+              " and exists (select 1 from alk_met alkm  where alkm.sample_id=samp.sample_id  and exists (select 1 from met_elem mete where "
+              "mete.alkmet_id=alkm.alkmet_id and mete.elem_kod=7 and (mete.ertek>1 and mete.ertek<=5)) )");
 
     EXPECT_FALSE(chemistryLine(Chemistry{}).line);
     only.value = range("<", "1.2.3");

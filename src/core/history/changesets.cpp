@@ -10,6 +10,12 @@ namespace {
 // the undos and redos of a change set: its own later rows are no change "since"
 const QString ignoredOf = QStringLiteral("array(select c.xact_id from change_set c where c.target = %1)");
 
+// history_changed_since(h, ignored) written out: over a change set's rows the
+// planner makes it one anti-join on the history's row index instead of a call a row
+const QString changedSince = QStringLiteral(
+    "exists (select 1 from history l where l.table_name = h.table_name and l.row_key = h.row_key and l.hist_id > h.hist_id"
+    " and l.xact_id <> h.xact_id and l.xact_id <> all (%1))");
+
 // the kind of the latest undo or redo of a change set ("" none)
 const QString lastTurnSql = QStringLiteral(
     "select coalesce((select kind from change_set where target = :xact::xid8 order by xact_id desc limit 1), '') as turn,"
@@ -61,10 +67,10 @@ QString changeSetRowsSql(int limit)
                " to_char(h.changed_at, 'YYYY.MM.DD HH24:MI:SS') as changed,"
                " h.old_values::text as old_values, h.new_values::text as new_values,"
                " h.sample_id, coalesce(s.sample_name, '') as sample_name,"
-               " history_changed_since(h, %1) as changed_since"
+               " %1 as changed_since"
                " from history h left join users u on u.user_id = h.user_id left join samplet s on s.sample_id = h.sample_id"
                " where h.xact_id = :xact::xid8 order by changed_since desc, h.hist_id limit %2")
-        .arg(ignoredOf.arg(QStringLiteral("h.xact_id")))
+        .arg(changedSince.arg(ignoredOf.arg(QStringLiteral("h.xact_id"))))
         .arg(limit);
 }
 
@@ -116,8 +122,8 @@ RestorePlan planRestore(db::Connection& conn, const QString& xact, Restore how)
     const db::Dataset changed = conn.open(
         QStringLiteral("select distinct h.sample_id, coalesce(s.sample_name, '') as sample_name from history h"
                        " left join samplet s on s.sample_id = h.sample_id"
-                       " where h.xact_id = :xact::xid8 and history_changed_since(h, %1) order by h.sample_id")
-            .arg(ignoredOf.arg(QStringLiteral(":xact::xid8"))),
+                       " where h.xact_id = :xact::xid8 and %1 order by h.sample_id")
+            .arg(changedSince.arg(ignoredOf.arg(QStringLiteral(":xact::xid8")))),
         p);
     for (int r = 0; r < changed.rowCount(); ++r)
         plan.changed.push_back((changed.text(r, 0) + QLatin1Char(' ') + changed.text(r, 1)).trimmed());

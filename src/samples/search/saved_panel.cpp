@@ -187,7 +187,7 @@ bool SavedSearches::load(int row)
     name_->setText(e.name);
     everybody_->setChecked(e.shared);
     if (!r.stored.unreadable.isEmpty()) dm.uzenet(unreadableNotice(e.name, r.stored.unreadable));
-    if (!r.deleted.isEmpty()) dm.uzenet(deletedNotice(e.name, r.deleted));
+    if (r.anyDeleted()) dm.uzenet(deletedNotice(e.name, r.deleted, r.deletedByKey));
     return true;
 }
 
@@ -318,7 +318,7 @@ bool SavedSearches::partCriteria(int part, Criteria& out)
                 dm.uzenet(unreadableNotice(e.name, r.stored.unreadable));
                 return false;
             }
-            if (!r.deleted.isEmpty()) dm.uzenet(deletedNotice(e.name, r.deleted));
+            if (r.anyDeleted()) dm.uzenet(deletedNotice(e.name, r.deleted, r.deletedByKey));
             out = r.stored.criteria;
             return true;
         } catch (const db::DbError& err) {

@@ -36,7 +36,7 @@ std::optional<QString> nameNow(db::Connection& conn, const char* nameSql, int id
 
 // Every picked entry of a line under its name now; a line whose entry is gone
 // keeps the name as saved. The line is made again when a name changed.
-void resolveLine(db::Connection& conn, Group g, Line& line, QStringList& deleted)
+void resolveLine(db::Connection& conn, Group g, Line& line, QStringList& deleted, QStringList& deletedByKey)
 {
     bool renamed = false;
     for (const LinePick& p : linePicks()) {
@@ -46,9 +46,15 @@ void resolveLine(db::Connection& conn, Group g, Line& line, QStringList& deleted
         const std::optional<int> id = entryKey(key);
         const std::optional<QString> now = id ? nameNow(conn, p.nameSql, *id) : std::nullopt;
         if (!now) {
-            deleted << QStringLiteral("%1 \"%2\"").arg(QLatin1String(p.caption), line.data.value(part));
-            // the element is searched by its key: without it nothing is found, as the notice says
-            if (part != QLatin1String("element")) line.data.remove(keyPart);
+            const QString named = QStringLiteral("%1 \"%2\"").arg(QLatin1String(p.caption), line.data.value(part));
+            // a line that searches by the key finds nothing without its entry, as the notice says;
+            // the others search for the name as saved
+            if (p.byKey) {
+                if (!deletedByKey.contains(named)) deletedByKey << named;
+            } else {
+                if (!deleted.contains(named)) deleted << named;
+                line.data.remove(keyPart);
+            }
         } else if (*now != line.data.value(part)) {
             line.data.insert(part, *now);
             renamed = true;
@@ -141,7 +147,7 @@ bool heldByKey(const QString& field)
 
 Resolved resolve(db::Connection& conn, const Stored& s)
 {
-    Resolved out{s, {}};
+    Resolved out{s, {}, {}};
     for (const PickedRegister& r : pickedRegisters()) {
         const QString field = QLatin1String(r.field);
         const QString key = s.picks.value(field).trimmed();
@@ -157,7 +163,7 @@ Resolved resolve(db::Connection& conn, const Stored& s)
         }
     }
     for (int g = 0; g < int(Group::Count); ++g)
-        for (Line& l : out.stored.criteria.lines[g]) resolveLine(conn, Group(g), l, out.deleted);
+        for (Line& l : out.stored.criteria.lines[g]) resolveLine(conn, Group(g), l, out.deleted, out.deletedByKey);
     return out;
 }
 
@@ -168,10 +174,16 @@ QString unreadableNotice(const QString& searchName, const QStringList& unreadabl
         .arg(searchName, unreadable.join(QStringLiteral("; ")));
 }
 
-QString deletedNotice(const QString& searchName, const QStringList& deleted)
+QString deletedNotice(const QString& searchName, const QStringList& deleted, const QStringList& deletedByKey)
 {
-    return QStringLiteral("The saved search \"%1\" names what has been deleted since: %2. It searches for the names as saved.")
-        .arg(searchName, deleted.join(QStringLiteral(", ")));
+    const QString sep = QStringLiteral(", ");
+    QString text = QStringLiteral("The saved search \"%1\" names what has been deleted since: %2.").arg(searchName, (deleted + deletedByKey).join(sep));
+    if (!deleted.isEmpty() && deletedByKey.isEmpty()) text += QStringLiteral(" It searches for the names as saved.");
+    if (!deleted.isEmpty() && !deletedByKey.isEmpty()) text += QStringLiteral(" It searches for %1 by the names as saved.").arg(deleted.join(sep));
+    if (!deletedByKey.isEmpty())
+        text += QStringLiteral(" Its lines with %1 search for the entry itself, not its name: they find no sample until another entry is picked.")
+                    .arg(deletedByKey.join(sep));
+    return text;
 }
 
 const QString listSql = QStringLiteral(

@@ -2,7 +2,8 @@
 // Searches kept under a name (table saved_search): the panel's criteria as JSON,
 // with the keys of the entries picked from a register, so that a renamed entry
 // is searched under its new name; an entry deleted since is named in a notice
-// and searched for under the name it had. The compound groups' lines are kept as
+// and searched for under the name it had (a line that searches by the key, the
+// element's, finds nothing then, and the notice says so). The compound groups' lines are kept as
 // data (kind, names, comparisons, values, keys), never as statement text: anyone
 // who can write a row of the table could otherwise have a statement run by
 // whoever loads it. A line that does not read back as data is left out and named.
@@ -46,13 +47,16 @@ bool heldByKey(const QString& field);
 
 // The criteria with every picked entry under its name now, the simple fields'
 // and the lines' alike; deleted lists the entries that are gone
-// ("locality \"Tokaj\""), their names left as saved.
+// ("locality \"Tokaj\""), their names left as saved; deletedByKey those gone
+// from lines that search by the entry's key (the element), which find nothing.
 struct Resolved {
     Stored stored;
     QStringList deleted;
+    QStringList deletedByKey;
+    bool anyDeleted() const { return !deleted.isEmpty() || !deletedByKey.isEmpty(); }
 };
 Resolved resolve(db::Connection& conn, const Stored& s);
-QString deletedNotice(const QString& searchName, const QStringList& deleted);
+QString deletedNotice(const QString& searchName, const QStringList& deleted, const QStringList& deletedByKey = {});
 
 // ---- statements ------------------------------------------------------------
 // The searches a user sees: own ones, then everybody's, by name. Columns:

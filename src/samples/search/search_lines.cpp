@@ -303,7 +303,14 @@ Added chemistryLine(const Chemistry& c)
         const QString exists = QStringLiteral(" and exists (select 1 from met_elem mete where mete.alkmet_id=alkm.alkmet_id and mete.elem_kod=") + id;
         const Checked r = check(c.value, QStringLiteral("Value"));
         if (!r.message.isEmpty()) return {std::nullopt, r.message};
-        if (r.given) {
+        if (r.given && r.second && r.ao == QLatin1String("or")) {
+            // each side of an "or" as its own range of the element's values: the index
+            // on (element, value) reads the two ranges, where one test over both
+            // would read every value of the element and filter them
+            v += QStringLiteral("Element/Oxid :") + rangeText(c.elementFormula, r.c1, r.v1, r.ao, r.c2, r.v2, r.second);
+            const QString side = QStringLiteral("select mete.alkmet_id from met_elem mete where mete.elem_kod=") + id + QStringLiteral(" and mete.ertek");
+            k += QStringLiteral(" and alkm.alkmet_id in (") + side + r.c1 + r.n1 + QStringLiteral(" union all ") + side + r.c2 + r.n2 + QLatin1Char(')');
+        } else if (r.given) {
             v += QStringLiteral("Element/Oxid :") + rangeText(c.elementFormula, r.c1, r.v1, r.ao, r.c2, r.v2, r.second);
             k += exists + QStringLiteral(" and ") + rangeText(QStringLiteral("mete.ertek"), r.c1, r.n1, r.ao, r.c2, r.n2, r.second) + QLatin1Char(')');
         } else {
@@ -337,7 +344,7 @@ const std::vector<LinePick>& linePicks()
         {"method", "method", "select metod_name as n from metodt where metod_id=:id"},
         {"institute", "institute of the analysis", "select labor_nev as n from labort where labor_kod=:id"},
         {"person", "person of the analysis", "select coalesce(lastname,'')||', '||coalesce(firstname,'') as n from szemelyt where nev_kod=:id"},
-        {"element", "element", "select elem_inev as n from elemt where elem_kod=:id"},
+        {"element", "element", "select elem_inev as n from elemt where elem_kod=:id", true},
     };
     return table;
 }
@@ -398,7 +405,7 @@ Added lineFromData(Group g, const LineData& d)
         return a;
     }
     for (const LinePick& p : linePicks())
-        if (QLatin1String(p.part) != QLatin1String("element")) keepKey(*a.line, QLatin1String(p.part), d.value(QLatin1String(p.part) + QStringLiteral(".key")));
+        if (!p.byKey) keepKey(*a.line, QLatin1String(p.part), d.value(QLatin1String(p.part) + QStringLiteral(".key")));
     return a;
 }
 

@@ -66,10 +66,13 @@ QString firstCode(const QString& picked);
 // The parts of a line's data that name an entry picked from a register: the
 // register's key is kept beside it as part + ".key"; the caption a notice names
 // it by and the statement that reads its name now (the key bound as :id).
+// byKey: the line's statement tests the key itself, not the name (the element),
+// so an entry deleted since leaves a line that finds nothing.
 struct LinePick {
     const char* part;
     const char* caption;
     const char* nameSql;
+    bool byKey = false;
 };
 const std::vector<LinePick>& linePicks();
 // keeps the key of the entry the line's part was picked from (a plain number, not 0)
