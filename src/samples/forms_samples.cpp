@@ -59,7 +59,8 @@ std::vector<QPointer<QDialog>>& dialogs()
 // photo categories and the sections a literature link belongs to.
 void addHistoryNames()
 {
-    std::vector<std::pair<QString, QString>> sections = {{QStringLiteral("1"), QStringLiteral("Description")},
+    std::vector<std::pair<QString, QString>> sections = {{QStringLiteral("0"), QStringLiteral("Literature")},
+                                                         {QStringLiteral("1"), QStringLiteral("Description")},
                                                          {QStringLiteral("2"), QStringLiteral("Color and Fabric")}};
     for (const ValueTable* t : {&physicalTable(), &esrTable(), &faTable()}) {
         std::vector<std::pair<QString, QString>> captions;

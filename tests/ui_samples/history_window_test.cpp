@@ -131,6 +131,14 @@ TEST_F(HistoryWindow, IsTitledByTheSampleNameAndListsAnAddedRowsDataNotItsKeys)
                                      "Kovács Anna|Sample changed|Sample name|Marble|Grey marble"})
                 EXPECT_TRUE(all.contains(QString::fromUtf8(line))) << line << "\n"
                                                                    << text.toStdString();
+            // an added row's fields in the order of the table, which is the windows' order; times as the program shows them
+            for (const core::ChangeEntry& e : w->entries()) {
+                if (e.what != "Sample added") continue;
+                QStringList fields;
+                for (const core::FieldChange& f : e.fields) fields << f.caption + "=" + f.newValue;
+                EXPECT_EQ(fields, QStringList({"Sample name=Marble", "Sample type=Geological", "Created by=Administrator",
+                                               "Created=2024.03.05 10:20:30"}));
+            }
             // the row's own key, the sample's, the measurement's and the analysis' are not the user's data
             for (const core::ChangeEntry& e : w->entries())
                 for (const core::FieldChange& f : e.fields)

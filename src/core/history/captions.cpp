@@ -5,7 +5,8 @@
 namespace core {
 namespace {
 
-enum class Listed { Yes, No };
+enum class Listed { Yes,
+                    No };
 
 struct Caption {
     const char* table;  // "" any table

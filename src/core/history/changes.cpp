@@ -7,11 +7,24 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <set>
 
 namespace core {
 namespace {
+
+// a date or time as the program shows them (2024.03.02, 2024.03.02 10:00:00); the
+// history keeps them as the server writes them into JSON (2024-03-02T10:00:00+01:00)
+QString shownDate(const QString& text)
+{
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:T(\\d{2}:\\d{2}:\\d{2})(?:\\.\\d+)?(?:[+-]\\d{2}(?::\\d{2})?|Z)?)?$"));
+    const QRegularExpressionMatch m = iso.match(text);
+    if (!m.hasMatch()) return text;
+    QString out = m.captured(1) + QLatin1Char('.') + m.captured(2) + QLatin1Char('.') + m.captured(3);
+    if (m.hasCaptured(4)) out += QLatin1Char(' ') + m.captured(4);
+    return out;
+}
 
 QString jsonText(const QJsonValue& v)
 {
@@ -25,7 +38,7 @@ QString jsonText(const QJsonValue& v)
         // the shortest text that reads back as the same number, as the server prints it
         return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QJsonValue::String:
-        return v.toString();
+        return shownDate(v.toString());
     default:
         return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
     }
@@ -88,6 +101,12 @@ std::vector<ChangeEntry> readChanges(const db::Dataset& rows, ValueNames& names)
 {
     std::vector<ChangeEntry> out;
     out.reserve(size_t(rows.rowCount()));
+    QStringList tables;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString t = rows.text(r, QStringLiteral("table_name"));
+        if (!t.isEmpty() && !tables.contains(t)) tables << t;
+    }
+    names.readColumnOrder(tables);
     for (int r = 0; r < rows.rowCount(); ++r) {
         if (rows.isNull(r, QStringLiteral("hist_id"))) continue;  // the row that only says whether the record is there
         ChangeEntry e;
@@ -103,10 +122,11 @@ std::vector<ChangeEntry> readChanges(const db::Dataset& rows, ValueNames& names)
         e.what = tableCaption(e.table) + QLatin1Char(' ') + verb;
         const QJsonObject oldValues = parse(rows.text(r, QStringLiteral("old_values")));
         const QJsonObject newValues = parse(rows.text(r, QStringLiteral("new_values")));
-        std::set<QString> columns;
-        for (auto it = oldValues.begin(); it != oldValues.end(); ++it) columns.insert(it.key());
-        for (auto it = newValues.begin(); it != newValues.end(); ++it) columns.insert(it.key());
-        for (const QString& c : columns) {
+        // the fields in the table's order, which is the order its windows show them in
+        std::set<std::pair<int, QString>> columns;
+        for (auto it = oldValues.begin(); it != oldValues.end(); ++it) columns.insert({names.place(e.table, it.key()), it.key()});
+        for (auto it = newValues.begin(); it != newValues.end(); ++it) columns.insert({names.place(e.table, it.key()), it.key()});
+        for ([[maybe_unused]] const auto& [place, c] : columns) {
             FieldChange f;
             f.column = c;
             f.caption = fieldCaption(e.table, c);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QMargins>
+#include <QRect>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -65,7 +67,8 @@ void TreeFit::fit()
     std::vector<int> floor;
     for (int c = 0; c < n; ++c) {
         const bool value = std::find(values_.begin(), values_.end(), c) != values_.end();
-        floor.push_back(view_->isColumnHidden(c) ? 0 : value ? h->sectionSizeHint(c) : need[size_t(c)]);
+        floor.push_back(view_->isColumnHidden(c) ? 0 : value ? h->sectionSizeHint(c)
+                                                             : need[size_t(c)]);
     }
     const int avail = view_->viewport()->width();
     std::vector<int> w = shareColumns(need, floor, avail);
@@ -103,7 +106,20 @@ void TreeFit::sizeWindow(QWidget* window)
     }
     width = std::max(width, window->minimumSizeHint().width());
     height = std::max({height, window->minimumSizeHint().height(), 240});
-    window->resize(width, height);
+    // grown about its centre and kept on its screen, title bar and borders too
+    const QRect inner = window->geometry(), outer = window->frameGeometry();
+    const QMargins decoration(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                              outer.bottom() - inner.bottom());
+    QRect frame(QPoint(), QSize(width, height));
+    frame.moveCenter(inner.center());
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        QRect whole = frame.marginsAdded(decoration);
+        whole.moveLeft(std::max(room.left(), std::min(whole.left(), room.right() + 1 - whole.width())));
+        whole.moveTop(std::max(room.top(), std::min(whole.top(), room.bottom() + 1 - whole.height())));
+        frame = whole.marginsRemoved(decoration);
+    }
+    window->setGeometry(frame);
     fit();
 }
 

@@ -86,6 +86,19 @@ const Lookup lookups[] = {
     {"import_batch", "undone_by", [](const QString& id, const QString&) { return named("select coalesce(nullif(teljnev, ''), user_name) from users where user_id=", id); }},
 };
 
+// values kept by their digest (a picture, a password): the picture by the digest's
+// first figures, enough to tell two apart; the password not at all
+struct Digest {
+    const char* table;
+    const char* column;
+    QString (*shown)(const QString& md5);
+};
+
+const Digest digests[] = {
+    {"kepekt", "kep", [](const QString& md5) { return QStringLiteral("picture ") + md5.left(8); }},
+    {"users", "password", [](const QString&) { return QStringLiteral("(not shown)"); }},
+};
+
 template <typename Row>
 const Row* find(const Row* begin, const Row* end, const QString& table, const QString& column)
 {
@@ -137,16 +150,48 @@ QString ValueNames::show(const QString& table, const QString& column, const QStr
 {
     if (value.isEmpty()) return value;
     if (const QHash<QString, QString>* c = codesOf(table, column)) return c->value(value, value);
+    if (const Digest* d = find(std::begin(digests), std::end(digests), table, column)) return d->shown(value);
     const Lookup* l = find(std::begin(lookups), std::end(lookups), table, column);
-    if (!l || !db::isPlainInteger(value) || value == QLatin1String("0")) return value;
+    if (!l || !db::isPlainInteger(value)) return value;
     QString key = table + QLatin1Char('.') + column + QLatin1Char('=') + value;
     if (l->byRow) key += QLatin1Char('@') + rowKey;
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         const QString name = l->name(value, rowKey);
-        it = cache_.emplace(key, name.isEmpty() ? value : name).first;
+        // a key that names no entry is shown as it is, but 0 is the windows' "none"
+        it = cache_.emplace(key, !name.isEmpty() ? name : value == QLatin1String("0") ? QString()
+                                                                                      : value)
+                 .first;
     }
     return it->second;
+}
+
+void ValueNames::readColumnOrder(const QStringList& tables)
+{
+    QStringList missing;
+    for (const QString& t : tables)
+        if (!ordered_.contains(t) && !missing.contains(t)) missing << t;
+    if (missing.isEmpty()) return;
+    ordered_ << missing;
+    QStringList quoted;
+    for (const QString& t : missing) quoted << db::quote(t);
+    try {
+        const db::Dataset d = dm().conn().open(
+            QStringLiteral("select c.relname, a.attname, a.attnum from pg_catalog.pg_attribute a"
+                           " join pg_catalog.pg_class c on c.oid = a.attrelid"
+                           " where c.relnamespace = 'public'::regnamespace and a.attnum > 0 and c.relname = any(array[") +
+            quoted.join(QLatin1Char(',')) + QStringLiteral("]::text[])"));
+        for (int r = 0; r < d.rowCount(); ++r)
+            places_[d.text(r, 0) + QLatin1Char('.') + d.text(r, 1)] = d.text(r, 2).toInt();
+    } catch (const db::DbError&) {
+        // without the order the fields keep the order of their names
+    }
+}
+
+int ValueNames::place(const QString& table, const QString& column) const
+{
+    const auto it = places_.find(table + QLatin1Char('.') + column);
+    return it == places_.end() ? 100000 : it->second;
 }
 
 }  // namespace core

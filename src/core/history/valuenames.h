@@ -5,6 +5,7 @@
 // nothing names it.
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <utility>
 #include <vector>
@@ -17,8 +18,16 @@ public:
     // rowKey: the key of the row the value stands in (a few names depend on the row)
     QString show(const QString& table, const QString& column, const QString& value, const QString& rowKey = {});
 
+    // the columns of the tables in their order on the server, read once for all of
+    // them; place() is a column's position (after every known one when unknown), so
+    // that a row's fields are listed in the order its windows show them
+    void readColumnOrder(const QStringList& tables);
+    int place(const QString& table, const QString& column) const;
+
 private:
     std::map<QString, QString> cache_;
+    std::map<QString, int> places_;  // "table.column" -> attnum
+    QStringList ordered_;            // the tables read
 };
 
 // whether a value of the column is shown by a name (a lookup or a list of codes)
