@@ -5,6 +5,7 @@
 //   bench_history_demo DBNAME person PERSON_ID
 //   bench_history_demo DBNAME ident SAMPLE_ID
 //   bench_history_demo DBNAME list LISTCLASS
+//   bench_history_demo DBNAME recent SAMPLE_ID
 //
 // The server comes from PGHOST/PGPORT; every session uses the program's account
 // with the program user set, as the program does after its login. "sample" writes
@@ -13,7 +14,8 @@
 // given; "person" does the same for a person and one of its contacts. "ident"
 // opens the sample editor on the identification, types a short description while
 // the user editor changes the sample, and presses "Save"; "list" does the same in
-// the edit window of the list's second row. The questions before the concurrent
+// the edit window of the list's second row. "recent" writes the sample's history
+// and opens the "Recent changes" window on the newest change set. The questions before the concurrent
 // one are answered "Yes"; the concurrent question is the program's own window.
 
 #include "session.h"
@@ -21,9 +23,11 @@
 #include "controls/dbgrid.h"
 #include "core/history/concurrentdlg.h"
 #include "core/history/historyw.h"
+#include "core/history/recentw.h"
 #include "core/look/gradbtn.h"
 #include "core/openers.h"
 #include "core/startup.h"
+#include "db/sqltext.h"
 #include "reference/forms_reference.h"
 #include "reference/lists/refdesc.h"
 #include "reference/lists/refedit.h"
@@ -120,7 +124,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Saxora"));
     const QStringList a = app.arguments();
     if (a.size() < 4) {
-        std::fprintf(stderr, "usage: bench_history_demo DBNAME sample|person|ident|list KEY [FIELD]\n");
+        std::fprintf(stderr, "usage: bench_history_demo DBNAME sample|person|ident|list|recent KEY [FIELD]\n");
         return 2;
     }
     const QString database = a[1], mode = a[2], key = a[3];
@@ -139,10 +143,21 @@ int main(int argc, char** argv)
         if (!writeAs(database, sample ? sampleSteps : personSteps, key)) return 1;
         const std::vector<core::RecordPart> parts =
             sample ? std::vector<core::RecordPart>{{{}, QStringLiteral("sample"), key}} : core::recordParts(QStringLiteral("szemelyt"), key, {QStringLiteral("elerheto")});
-        auto* w = new core::HistoryWindow(sample ? QStringLiteral("sample ") + key : QStringLiteral("person ") + key, parts);
+        // titled as the program titles it: by the sample's or the person's name
+        const QString title = sample ? dm->conn().open(QStringLiteral("select sample_name from samplet where sample_id = ") + db::sqlKey(key)).text(0, 0)
+                                     : dm->szemelynev(key);
+        auto* w = new core::HistoryWindow(title, parts);
         w->load();
         if (a.size() > 4) w->fieldFilter()->setCurrentIndex(w->fieldFilter()->findText(a[4]));
         w->QDialog::show();
+        return app.exec();
+    }
+
+    if (mode == QLatin1String("recent")) {
+        if (!writeAs(database, sampleSteps, key)) return 1;
+        auto* w = new core::Trecent;
+        w->resize(1100, 700);
+        w->show();
         return app.exec();
     }
 

@@ -1,8 +1,11 @@
 #include "samples/forms_samples.h"
 
 #include "core/forms.h"
+#include "core/history/captions.h"
+#include "core/history/valuenames.h"
 #include "core/modal.h"
 #include "core/openers.h"
+#include "samples/editor/meres_types.h"
 #include "samples/editor/samplem2_f.h"
 #include "samples/list/samplet2_form.h"
 #include "samples/search/search_panel.h"
@@ -23,8 +26,10 @@
 #include "samples/sections/minerals/technique_page.h"
 #include "samples/sections/photos/addpicture_f.h"
 #include "samples/sections/photos/nagykep_f.h"
+#include "samples/sections/photos/photo_sql.h"
 #include "samples/sections/photos/photos_page.h"
 #include "samples/sections/values/values_page.h"
+#include "samples/sections/values/valuetables.h"
 
 #include <QPointer>
 #include <initializer_list>
@@ -48,10 +53,42 @@ std::vector<QPointer<QDialog>>& dialogs()
     static std::vector<QPointer<QDialog>> d;
     return d;
 }
+
+// The history names the fields and codes of the sections by the words of their own
+// tables: the value pages' fields, the measurement types, measured materials,
+// photo categories and the sections a literature link belongs to.
+void addHistoryNames()
+{
+    std::vector<std::pair<QString, QString>> sections = {{QStringLiteral("0"), QStringLiteral("Literature")},
+                                                         {QStringLiteral("1"), QStringLiteral("Description")},
+                                                         {QStringLiteral("2"), QStringLiteral("Color and Fabric")}};
+    for (const ValueTable* t : {&physicalTable(), &esrTable(), &faTable()}) {
+        std::vector<std::pair<QString, QString>> captions;
+        for (const ValueField& f : t->fields) captions.emplace_back(f.column, f.name);
+        core::addFieldCaptions(t->table, captions);
+        sections.emplace_back(QString::number(t->linkType), t->title.trimmed());
+    }
+    std::vector<std::pair<QString, QString>> types;
+    for (const MeresType& t : meresTypes()) {
+        types.emplace_back(QString::number(t.tipus), t.caption);
+        sections.emplace_back(QString::number(t.linkType), t.caption);
+    }
+    core::addValueNames(QStringLiteral("meresek"), QStringLiteral("tipus"), types);
+    core::addValueNames(QStringLiteral("meres_modszer"), QStringLiteral("tipus"), types);
+    core::addValueNames(QStringLiteral("mint_lit"), QStringLiteral("type"), sections);
+    std::vector<std::pair<QString, QString>> materials;
+    for (const MeasuredMaterial& m : measuredMaterials()) materials.emplace_back(QString::number(m.code), m.text);
+    core::addValueNames(QStringLiteral("meresek"), QStringLiteral("mit_mer"), materials);
+    std::vector<std::pair<QString, QString>> categories;
+    for (const PhotoCategory& c : photoCategories()) categories.emplace_back(QString::number(c.code), c.group);
+    core::addValueNames(QStringLiteral("kepekt"), QStringLiteral("csoport"), categories);
+}
+
 }  // namespace
 
 void createForms()
 {
+    addHistoryNames();
     // the sections of the editor; later sections register here too, before the
     // editor is made
     registerIdentSection();

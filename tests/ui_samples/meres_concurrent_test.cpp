@@ -59,7 +59,10 @@ TEST_F(MeresConcurrent, EachAnswerToAChangeByAnotherUser)
         ASSERT_EQ(q.changes.size(), 1u);
         EXPECT_EQ(q.changes[0].who, "Kovács Anna");
         ASSERT_EQ(q.changes[0].fields.size(), 1u);
-        EXPECT_EQ(q.changes[0].fields[0].caption, "Measured part");
+        // the field by the dialog's label, the codes by the words of its list
+        EXPECT_EQ(q.changes[0].fields[0].caption, "Measured material");
+        EXPECT_EQ(q.changes[0].fields[0].oldValue, "Bulk");
+        EXPECT_EQ(q.changes[0].fields[0].newValue, "Matrix");
     }
 }
 

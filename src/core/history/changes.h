@@ -4,11 +4,12 @@
 // for. The History window and the question about a concurrent change both read
 // them through historyRowsSql and readChanges.
 
+#include "core/history/captions.h"
+#include "core/history/valuenames.h"
 #include "db/dataset.h"
 
 #include <QString>
 #include <QStringList>
-#include <map>
 #include <vector>
 
 namespace core {
@@ -47,21 +48,8 @@ QString historyRowsSql(const std::vector<RecordPart>& parts, const QString& extr
 // the condition of the parts alone ("(h.table_name = 'x' and h.row_key = '1') or ...")
 QString partsCondition(const std::vector<RecordPart>& parts);
 
-// A key's name; the key itself when no lookup knows it. Tests and the windows
-// share one resolver that caches per column and key.
-class ValueNames {
-public:
-    QString show(const QString& table, const QString& column, const QString& value);
-
-private:
-    std::map<QString, QString> cache_;
-};
-
 // the rows of historyRowsSql as entries
 std::vector<ChangeEntry> readChanges(const db::Dataset& rows, ValueNames& names);
-
-QString fieldCaption(const QString& table, const QString& column);
-QString tableCaption(const QString& table);
 
 // "Kovács Anna, 2024.05.31 14:02:11: Sample changed: Short description "a" -> "b"; ..."
 QString describe(const ChangeEntry& e);

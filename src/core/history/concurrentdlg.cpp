@@ -1,11 +1,14 @@
 #include "core/history/concurrentdlg.h"
 
+#include "core/history/historyw.h"
+#include "core/history/treefit.h"
 #include "core/modal.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,14 +38,13 @@ ConcurrentDialog::ConcurrentDialog(const ConcurrentChange& change, QWidget* pare
                             QStringLiteral("Old value"), QStringLiteral("New value")});
     for (const ChangeEntry& e : change.changes) {
         if (e.fields.empty() || e.action != QLatin1String("U")) {
-            new QTreeWidgetItem(list_, {e.who, e.when, e.what, {}, {}, {}});
+            list_->addTopLevelItem(changeItem({e.who, e.when, e.what, {}, {}, {}}));
             continue;
         }
-        for (const FieldChange& f : e.fields) new QTreeWidgetItem(list_, {e.who, e.when, e.what, f.caption, f.oldValue, f.newValue});
+        for (const FieldChange& f : e.fields) list_->addTopLevelItem(changeItem({e.who, e.when, e.what, f.caption, f.oldValue, f.newValue}));
     }
-    list_->header()->setStretchLastSection(true);
-    for (int c = 0; c < list_->columnCount() - 1; ++c) list_->resizeColumnToContents(c);
-    list_->setMinimumSize(640, 160);
+    fit_ = new TreeFit(list_, {4, 5});  // the old and the new value
+    list_->setMinimumSize(480, 120);
 
     overwrite_ = new QPushButton(QStringLiteral("Overwrite"), this);
     reload_ = new QPushButton(QStringLiteral("Reload"), this);
@@ -73,6 +75,15 @@ ConcurrentDialog::ConcurrentDialog(const ConcurrentChange& change, QWidget* pare
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
     resize(760, 320);
+}
+
+void ConcurrentDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous() && !sized_) {
+        sized_ = true;
+        fit_->sizeWindow(this);
+    }
 }
 
 QPushButton* ConcurrentDialog::button(ConcurrentChoice c) const

@@ -13,6 +13,8 @@ class QTreeWidget;
 
 namespace core {
 
+class TreeFit;
+
 class ConcurrentDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +27,9 @@ public:
     // shows the question modally (through the modal runner) and returns the choice
     static ConcurrentChoice ask(const ConcurrentChange& change);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     QLabel* headline_;
     QTreeWidget* list_;
@@ -33,6 +38,8 @@ private:
     QPushButton* keep_;
     QPushButton* saveNew_;
     ConcurrentChoice choice_ = ConcurrentChoice::KeepEditing;
+    TreeFit* fit_;
+    bool sized_ = false;
 };
 
 }  // namespace core

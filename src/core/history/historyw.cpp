@@ -1,5 +1,7 @@
 #include "core/history/historyw.h"
 
+#include "core/history/treefit.h"
+
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
 #include "core/look/gradbtn.h"
@@ -10,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <set>
@@ -34,7 +37,7 @@ HistoryWindow::HistoryWindow(const QString& title, std::vector<RecordPart> parts
     list_->setUniformRowHeights(true);
     list_->setHeaderLabels({QStringLiteral("When"), QStringLiteral("Who"), QStringLiteral("What"), QStringLiteral("Field"),
                             QStringLiteral("Old value"), QStringLiteral("New value")});
-    list_->header()->setStretchLastSection(true);
+    fit_ = new TreeFit(list_, {4, 5});  // the old and the new value
 
     auto* fieldLabel = new QLabel(QStringLiteral("&Field:"), this);
     fieldLabel->setBuddy(field_);
@@ -63,6 +66,16 @@ HistoryWindow::HistoryWindow(const QString& title, std::vector<RecordPart> parts
     setTabOrder(field_, user_);
     setTabOrder(user_, list_);
     resize(900, 520);
+}
+
+void HistoryWindow::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // opened as wide as its columns need, once: later the user's size stays
+    if (!e->spontaneous() && !sized_) {
+        sized_ = true;
+        fit_->sizeWindow(this);
+    }
 }
 
 void HistoryWindow::load()
@@ -112,7 +125,7 @@ void HistoryWindow::applyFilters()
         bool any = false;
         for (const FieldChange& f : e.fields) {
             if (!column.isEmpty() && f.column != column) continue;
-            items << new QTreeWidgetItem({e.when, e.who, e.what, f.caption, f.oldValue, f.newValue});
+            items << changeItem({e.when, e.who, e.what, f.caption, f.oldValue, f.newValue});
             any = true;
         }
         if (column.isEmpty() && e.fields.empty()) {
@@ -122,9 +135,18 @@ void HistoryWindow::applyFilters()
         shown += any ? 1 : 0;
     }
     list_->addTopLevelItems(items);
-    for (int c = 0; c < list_->columnCount() - 1; ++c) list_->resizeColumnToContents(c);
+    fit_->fit();
     list_->setUpdatesEnabled(true);
     count_->setText(QStringLiteral("%1 changes").arg(shown));
+}
+
+QTreeWidgetItem* changeItem(const QStringList& cells)
+{
+    auto* item = new QTreeWidgetItem(cells);
+    // a value cut by a narrow column is read whole in its tooltip
+    for (int c = 0; c < cells.size(); ++c)
+        if (cells[c].size() > 30 || cells[c].contains(QLatin1Char('\n'))) item->setToolTip(c, cells[c]);
+    return item;
 }
 
 std::vector<RecordPart> recordParts(const QString& table, const QString& key, const QStringList& dependents)

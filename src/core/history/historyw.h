@@ -12,10 +12,12 @@
 class QComboBox;
 class QLabel;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace core {
 
 class GradBtn;
+class TreeFit;
 
 class HistoryWindow : public QDialog {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
     // shows the window for the record modally
     static void show(const QString& title, std::vector<RecordPart> parts, QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void fillFilters();
     void applyFilters();
@@ -42,7 +47,13 @@ private:
     QComboBox* user_;
     QLabel* count_;
     QTreeWidget* list_;
+    TreeFit* fit_;
+    bool sized_ = false;
 };
+
+// a line of a list of changes (when, who, what, field, old and new value); a long
+// value carries its whole text in the tooltip
+QTreeWidgetItem* changeItem(const QStringList& cells);
 
 // The parts of a reference record: its row of table, and the rows of the dependent
 // tables that name it as their owner (a person's contacts, a locality's other names).

@@ -189,8 +189,7 @@ Tsamplem2::Tsamplem2(QWidget* parent) : QDialog(parent)
     history_->setMinimumWidth(80);
     connect(history_, &QPushButton::clicked, this, [this] {
         // the whole sample: identification and every section
-        if (!isNewSample())
-            core::HistoryWindow::show(QStringLiteral("sample ") + sampleId_, {{{}, QStringLiteral("sample"), sampleId_}}, this);
+        if (!isNewSample()) core::HistoryWindow::show(historyTitle(), {{{}, QStringLiteral("sample"), sampleId_}}, this);
     });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(close_);
@@ -233,6 +232,18 @@ void Tsamplem2::setSampleId(const QString& id)
     sampleId_ = id;
     diagrams_->setEnabled(bool(diagramWindow()) && !isNewSample());
     emit sampleIdChanged(id);
+}
+
+QString Tsamplem2::historyTitle() const
+{
+    // the name as it is stored now: a save of the identification may have changed it
+    try {
+        const db::Dataset d = core::dm().conn().open(QStringLiteral("select sample_name from samplet where sample_id=") + db::sqlKey(sampleId_));
+        if (!d.isEmpty() && !d.text(0, 0).isEmpty()) return d.text(0, 0);
+    } catch (const db::DbError&) {
+        // the title is no reason to keep the history closed: the key names the sample too
+    }
+    return QStringLiteral("sample ") + sampleId_;
 }
 
 void Tsamplem2::setSampleCaption(const QString& sampleName)

@@ -75,6 +75,8 @@ public:
     core::GuardedRecord sampleRecord(const QStringList& sampleColumns, const QStringList& tables = {}) const;
     // "Samples(Edit)  " + the sample's name
     void setSampleCaption(const QString& sampleName);
+    // the History window's title: the sample's name
+    QString historyTitle() const;
     QString creatorUserName() const { return creatorUserName_; }
     void setCreatorUserName(const QString& name) { creatorUserName_ = name; }
     // the bottom bar

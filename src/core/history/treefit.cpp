@@ -1,0 +1,137 @@
+#include "core/history/treefit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMargins>
+#include <QRect>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace core {
+
+std::vector<int> shareColumns(const std::vector<int>& need, const std::vector<int>& floor, int avail)
+{
+    std::vector<int> w = need;
+    const int total = std::accumulate(need.begin(), need.end(), 0);
+    if (total <= avail) return w;
+    auto floorOf = [&](size_t i) { return std::min(need[i], i < floor.size() ? floor[i] : need[i]); };
+    auto sumAt = [&](int cap) {
+        int sum = 0;
+        for (size_t i = 0; i < need.size(); ++i) sum += std::min(need[i], std::max(cap, floorOf(i)));
+        return sum;
+    };
+    // the widest common width whose columns still fit
+    int low = 0, high = need.empty() ? 0 : *std::max_element(need.begin(), need.end());
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (sumAt(mid) <= avail) low = mid;
+        else high = mid - 1;
+    }
+    for (size_t i = 0; i < need.size(); ++i) w[i] = std::min(need[i], std::max(low, floorOf(i)));
+    return w;
+}
+
+TreeFit::TreeFit(QTreeView* view, std::vector<int> values) : QObject(view), view_(view), values_(std::move(values))
+{
+    view_->header()->setStretchLastSection(false);
+    view_->viewport()->installEventFilter(this);
+    view_->header()->viewport()->installEventFilter(this);
+    connect(view_->header(), &QHeaderView::sectionResized, this, [this] {
+        if (!fitting_ && mouseOnHeader_) userSized_ = true;
+    });
+}
+
+std::vector<int> TreeFit::needs() const
+{
+    const QAbstractItemView* asView = view_;  // the size hint is public there
+    const QHeaderView* h = view_->header();
+    std::vector<int> need;
+    for (int c = 0; c < h->count(); ++c)
+        need.push_back(view_->isColumnHidden(c) ? 0 : std::max(asView->sizeHintForColumn(c), h->sectionSizeHint(c)));
+    return need;
+}
+
+void TreeFit::fit()
+{
+    QHeaderView* h = view_->header();
+    const int n = h->count();
+    if (n == 0 || userSized_ || fitting_) return;
+    const std::vector<int> need = needs();
+    // a value column no narrower than its title, every other one whole
+    std::vector<int> floor;
+    for (int c = 0; c < n; ++c) {
+        const bool value = std::find(values_.begin(), values_.end(), c) != values_.end();
+        floor.push_back(view_->isColumnHidden(c) ? 0 : value ? h->sectionSizeHint(c)
+                                                             : need[size_t(c)]);
+    }
+    const int avail = view_->viewport()->width();
+    std::vector<int> w = shareColumns(need, floor, avail);
+    const int total = std::accumulate(w.begin(), w.end(), 0);
+    for (int c = n - 1; c >= 0; --c) {
+        if (view_->isColumnHidden(c)) continue;
+        if (total < avail) w[size_t(c)] += avail - total;  // the last column takes what is left
+        break;
+    }
+    fitting_ = true;
+    for (int c = 0; c < n; ++c)
+        if (!view_->isColumnHidden(c) && h->sectionSize(c) != w[size_t(c)]) h->resizeSection(c, w[size_t(c)]);
+    fitting_ = false;
+}
+
+void TreeFit::sizeWindow(QWidget* window)
+{
+    const std::vector<int> need = needs();
+    const int content = std::accumulate(need.begin(), need.end(), 0);
+    // what the window has around the view's rows, as it is laid out now
+    const int aroundWide = window->width() - view_->viewport()->width();
+    const int aroundHigh = window->height() - view_->viewport()->height();
+    const QAbstractItemView* asView = view_;
+    const int rows = view_->model() ? view_->model()->rowCount() : 0;
+    const int rowHeight = rows > 0 ? std::max(asView->sizeHintForRow(0), 1) : 0;
+    int width = aroundWide + content + 2;
+    int height = aroundHigh + rows * rowHeight + 2;
+    const QScreen* screen = window->screen() ? window->screen() : QApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        const int scroll = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+        if (height > room.height() * 8 / 10) width += scroll;  // the rows will scroll: room for the bar
+        width = std::min(width, room.width() * 9 / 10);
+        height = std::min(height, room.height() * 8 / 10);
+    }
+    width = std::max(width, window->minimumSizeHint().width());
+    height = std::max({height, window->minimumSizeHint().height(), 240});
+    // grown about its centre and kept on its screen, title bar and borders too
+    const QRect inner = window->geometry(), outer = window->frameGeometry();
+    const QMargins decoration(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                              outer.bottom() - inner.bottom());
+    QRect frame(QPoint(), QSize(width, height));
+    frame.moveCenter(inner.center());
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        QRect whole = frame.marginsAdded(decoration);
+        whole.moveLeft(std::max(room.left(), std::min(whole.left(), room.right() + 1 - whole.width())));
+        whole.moveTop(std::max(room.top(), std::min(whole.top(), room.bottom() + 1 - whole.height())));
+        frame = whole.marginsRemoved(decoration);
+    }
+    window->setGeometry(frame);
+    fit();
+}
+
+bool TreeFit::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == view_->header()->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress) mouseOnHeader_ = true;
+        if (e->type() == QEvent::MouseButtonRelease) mouseOnHeader_ = false;
+    } else if (o == view_->viewport() && e->type() == QEvent::Resize) {
+        fit();
+    }
+    return false;
+}
+
+}  // namespace core

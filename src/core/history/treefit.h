@@ -1,0 +1,50 @@
+#pragma once
+// Column widths of a list of changes fitted to their text, and a window that
+// opens wide enough to show them, within its screen. The grids of the program do
+// the same through controls' ColumnFit; the history's windows are lists of a
+// lower layer, so they carry this smaller form of the same rule: every column as
+// wide as its widest text (and its title), the last one stretching over what is
+// left; when the room is too narrow even so, the columns of values give way,
+// the widest first, down to one common width, so that the short columns (dates,
+// names, fields) stay whole and long values are cut, the whole value in the
+// cell's tooltip.
+
+#include <QObject>
+#include <vector>
+
+class QTreeView;
+class QWidget;
+
+namespace core {
+
+// The widths that share avail among columns needing need[i]: each its need while
+// they fit, else the widest cut down to one common width, none below
+// min(need, floor[i]). Pure, for the tests.
+std::vector<int> shareColumns(const std::vector<int>& need, const std::vector<int>& floor, int avail);
+
+class TreeFit : public QObject {
+    Q_OBJECT
+public:
+    // values: the columns that may be cut (no narrower than their titles)
+    TreeFit(QTreeView* view, std::vector<int> values);
+
+    // the rows changed: fits the columns to the view's width again
+    void fit();
+    // resizes window so that the view shows every column whole, within the screen
+    // (at most nine tenths of it); then the columns follow the new width
+    void sizeWindow(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::vector<int> needs() const;
+
+    QTreeView* view_;
+    std::vector<int> values_;
+    bool fitting_ = false;
+    bool userSized_ = false;  // a column dragged by the user: the user has the widths now
+    bool mouseOnHeader_ = false;
+};
+
+}  // namespace core
