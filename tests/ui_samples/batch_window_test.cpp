@@ -7,17 +7,69 @@
 #include "core/history/recentw.h"
 #include "samples/batch/batch_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
 
-class BatchWindows : public samplestest::SampleWindows {};
+class BatchWindows : public samplestest::SampleWindows {
+protected:
+    // the width a column needs for its widest text and its title
+    static int textWidth(QTableView* v, int column)
+    {
+        const QAbstractItemView* asView = v;
+        return std::max(asView->sizeHintForColumn(column), v->horizontalHeader()->sectionSizeHint(column));
+    }
+};
+
+TEST_F(BatchWindows, RecentChangesFitTheirListsToTheWindowCuttingOnlyTheLongTexts)
+{
+    const QString s = addSample(QStringLiteral("Long"), 3);
+    // one save of many tables, and a change whose text is wider than any screen
+    const QString longText = QStringLiteral("calcite vein ").repeated(60).trimmed();
+    connectAs(QStringLiteral("editor"))
+        ->exec(QStringLiteral("do $$ declare m integer; p integer; begin"
+                              " update samplet set description = '%1' where sample_id = %2;"
+                              " insert into phisical_prop (sample_id, density) values (%2, 2.65);"
+                              " insert into meresek (id, tipus) values (%2, 331) returning meres_id into m;"
+                              " insert into szemelyt (lastname, firstname) values ('Kis', 'Éva') returning nev_kod into p;"
+                              " insert into meres_nev values (m, p);"
+                              " insert into alk_met (sample_id, met_id) values (%2, 1); end $$")
+                   .arg(longText, s));
+    core::Trecent w;
+    w.resize(900, 620);
+    w.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_GE(w.sets()->rowCount(), 1);
+    ASSERT_GE(w.rows()->rowCount(), 1);
+    for (QTableWidget* t : {w.sets(), w.rows()}) {
+        EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0) << "no sideways scroll: " << t->accessibleName().toStdString();
+        int total = 0;
+        for (int c = 0; c < t->columnCount(); ++c) total += t->columnWidth(c);
+        EXPECT_EQ(total, t->viewport()->width()) << "the columns fill the list: " << t->accessibleName().toStdString();
+    }
+    // when, who, kind, samples and state whole; the tables' names take what is left
+    for (int c : {0, 1, 2, 3, 6}) EXPECT_GE(w.sets()->columnWidth(c), textWidth(w.sets(), c)) << c;
+    const QTableWidgetItem* tables = w.sets()->item(0, 4);
+    EXPECT_TRUE(tables->text().contains(QStringLiteral("Physical properties"))) << tables->text().toStdString();
+    EXPECT_EQ(tables->toolTip(), tables->text());
+    // the change wider than the window is cut, whole in its tooltip; the sample stays whole
+    int described = -1;
+    for (int r = 0; r < w.rows()->rowCount(); ++r)
+        if (w.rows()->item(r, 2)->text().contains(longText)) described = r;
+    ASSERT_GE(described, 0);
+    EXPECT_GE(w.rows()->columnWidth(0), textWidth(w.rows(), 0));
+    EXPECT_LT(w.rows()->columnWidth(2), textWidth(w.rows(), 2));
+    EXPECT_EQ(w.rows()->item(described, 2)->toolTip(), w.rows()->item(described, 2)->text());
+}
 
 TEST_F(BatchWindows, ReplaceOnTheChosenRowsThenUndoLeavingASampleChangedSince)
 {

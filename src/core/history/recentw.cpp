@@ -3,6 +3,7 @@
 #include "core/datam.h"
 #include "core/history/changes.h"
 #include "core/history/changesets.h"
+#include "core/history/treefit.h"
 #include "core/wait/pwait_procf.h"
 #include "db/connection.h"
 
@@ -17,6 +18,8 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace core {
 namespace {
@@ -31,9 +34,23 @@ QTableWidget* table(const QStringList& titles, QWidget* parent)
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
+    t->setWordWrap(false);  // a cut text ends in an ellipsis on its one line
     return t;
 }
+
+// the cells of a row; a long text cut by a narrow column is read whole in its tooltip
+void fillRow(QTableWidget* t, int row, const QStringList& cells, const std::vector<int>& cut)
+{
+    for (int c = 0; c < cells.size(); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        if (std::find(cut.begin(), cut.end(), c) != cut.end() && !cells[c].isEmpty()) item->setToolTip(cells[c]);
+        t->setItem(row, c, item);
+    }
+}
+
+// the tables' names and the batch edit's rule may be cut; when, who, kind, count and state stay whole
+const std::vector<int> setsCut{4, 5};
+const std::vector<int> rowsCut{2};  // the change
 
 // a save's tables by the names the windows give them
 QString tablesText(const QString& kind, const QString& what)
@@ -79,8 +96,10 @@ Trecent::Trecent(QWidget* parent) : QDialog(parent)
                    QStringLiteral("Field or records"), QStringLiteral("Rule"), QStringLiteral("State")},
                   this);
     sets_->setAccessibleName(QStringLiteral("Change sets"));
+    setsFit_ = new TreeFit(sets_, setsCut, 4);  // the tables' names take what is left
     rows_ = table({QStringLiteral("Sample"), QStringLiteral("Changed since"), QStringLiteral("Change")}, this);
     rows_->setAccessibleName(QStringLiteral("Rows of the change set"));
+    rowsFit_ = new TreeFit(rows_, rowsCut);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(sets_);
     split->addWidget(rows_);
@@ -172,10 +191,10 @@ void Trecent::reload()
         const QStringList cells{d.text(r, QStringLiteral("changed")), d.text(r, QStringLiteral("who")), kind,
                                 d.text(r, QStringLiteral("samples")), tablesText(kind, d.text(r, QStringLiteral("what"))),
                                 d.text(r, QStringLiteral("rule")), state};
-        for (int c = 0; c < cells.size(); ++c) sets_->setItem(r, c, new QTableWidgetItem(cells[c]));
+        fillRow(sets_, r, cells, setsCut);
         sets_->item(r, 0)->setData(Qt::UserRole, d.text(r, QStringLiteral("xact")));
     }
-    sets_->resizeColumnsToContents();
+    setsFit_->fit();
     const int row = rowOf(keep);
     sets_->setCurrentCell(row >= 0 ? row : (sets_->rowCount() > 0 ? 0 : -1), 0);
     showRows();
@@ -203,9 +222,9 @@ void Trecent::showRows()
             QString change = describe(entries[size_t(i)]);
             change = change.mid(change.indexOf(QStringLiteral(": ")) + 2);
             const QStringList cells{sample, since ? QStringLiteral("changed since") : QString(), change};
-            for (int c = 0; c < cells.size(); ++c) rows_->setItem(i, c, new QTableWidgetItem(cells[c]));
+            fillRow(rows_, i, cells, rowsCut);
         }
-        rows_->resizeColumnsToContents();
+        rowsFit_->fit();
     } catch (const db::DbError& e) {
         dm().showError(e);
     }

@@ -14,6 +14,8 @@ class QTableWidget;
 
 namespace core {
 
+class TreeFit;
+
 class Trecent : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +47,8 @@ private:
     QDateEdit* from_;
     QTableWidget* sets_;
     QTableWidget* rows_;
+    TreeFit* setsFit_;
+    TreeFit* rowsFit_;
     QPushButton* undo_;
     QPushButton* redo_;
 };

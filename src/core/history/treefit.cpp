@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTreeView>
 #include <algorithm>
 #include <numeric>
@@ -37,12 +38,20 @@ std::vector<int> shareColumns(const std::vector<int>& need, const std::vector<in
     return w;
 }
 
-TreeFit::TreeFit(QTreeView* view, std::vector<int> values) : QObject(view), view_(view), values_(std::move(values))
+TreeFit::TreeFit(QTreeView* view, std::vector<int> values, int rest) : TreeFit(view, view->header(), std::move(values), rest) {}
+
+TreeFit::TreeFit(QTableView* view, std::vector<int> values, int rest)
+    : TreeFit(view, view->horizontalHeader(), std::move(values), rest)
 {
-    view_->header()->setStretchLastSection(false);
+}
+
+TreeFit::TreeFit(QAbstractItemView* view, QHeaderView* header, std::vector<int> values, int rest)
+    : QObject(view), view_(view), header_(header), values_(std::move(values)), rest_(rest)
+{
+    header_->setStretchLastSection(false);
     view_->viewport()->installEventFilter(this);
-    view_->header()->viewport()->installEventFilter(this);
-    connect(view_->header(), &QHeaderView::sectionResized, this, [this] {
+    header_->viewport()->installEventFilter(this);
+    connect(header_, &QHeaderView::sectionResized, this, [this] {
         if (!fitting_ && mouseOnHeader_) userSized_ = true;
     });
 }
@@ -50,16 +59,16 @@ TreeFit::TreeFit(QTreeView* view, std::vector<int> values) : QObject(view), view
 std::vector<int> TreeFit::needs() const
 {
     const QAbstractItemView* asView = view_;  // the size hint is public there
-    const QHeaderView* h = view_->header();
+    const QHeaderView* h = header_;
     std::vector<int> need;
     for (int c = 0; c < h->count(); ++c)
-        need.push_back(view_->isColumnHidden(c) ? 0 : std::max(asView->sizeHintForColumn(c), h->sectionSizeHint(c)));
+        need.push_back(header_->isSectionHidden(c) ? 0 : std::max(asView->sizeHintForColumn(c), h->sectionSizeHint(c)));
     return need;
 }
 
 void TreeFit::fit()
 {
-    QHeaderView* h = view_->header();
+    QHeaderView* h = header_;
     const int n = h->count();
     if (n == 0 || userSized_ || fitting_) return;
     const std::vector<int> need = needs();
@@ -67,20 +76,19 @@ void TreeFit::fit()
     std::vector<int> floor;
     for (int c = 0; c < n; ++c) {
         const bool value = std::find(values_.begin(), values_.end(), c) != values_.end();
-        floor.push_back(view_->isColumnHidden(c) ? 0 : value ? h->sectionSizeHint(c)
-                                                             : need[size_t(c)]);
+        floor.push_back(header_->isSectionHidden(c) ? 0 : value ? h->sectionSizeHint(c)
+                                                                : need[size_t(c)]);
     }
     const int avail = view_->viewport()->width();
     std::vector<int> w = shareColumns(need, floor, avail);
     const int total = std::accumulate(w.begin(), w.end(), 0);
-    for (int c = n - 1; c >= 0; --c) {
-        if (view_->isColumnHidden(c)) continue;
-        if (total < avail) w[size_t(c)] += avail - total;  // the last column takes what is left
-        break;
-    }
+    int rest = rest_ >= 0 && rest_ < n && !header_->isSectionHidden(rest_) ? rest_ : -1;
+    for (int c = n - 1; c >= 0 && rest < 0; --c)
+        if (!header_->isSectionHidden(c)) rest = c;  // else the last column takes what is left
+    if (rest >= 0 && total < avail) w[size_t(rest)] += avail - total;
     fitting_ = true;
     for (int c = 0; c < n; ++c)
-        if (!view_->isColumnHidden(c) && h->sectionSize(c) != w[size_t(c)]) h->resizeSection(c, w[size_t(c)]);
+        if (!header_->isSectionHidden(c) && h->sectionSize(c) != w[size_t(c)]) h->resizeSection(c, w[size_t(c)]);
     fitting_ = false;
 }
 
@@ -125,7 +133,7 @@ void TreeFit::sizeWindow(QWidget* window)
 
 bool TreeFit::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == view_->header()->viewport()) {
+    if (o == header_->viewport()) {
         if (e->type() == QEvent::MouseButtonPress) mouseOnHeader_ = true;
         if (e->type() == QEvent::MouseButtonRelease) mouseOnHeader_ = false;
     } else if (o == view_->viewport() && e->type() == QEvent::Resize) {

@@ -12,6 +12,9 @@
 #include <QObject>
 #include <vector>
 
+class QAbstractItemView;
+class QHeaderView;
+class QTableView;
 class QTreeView;
 class QWidget;
 
@@ -25,8 +28,10 @@ std::vector<int> shareColumns(const std::vector<int>& need, const std::vector<in
 class TreeFit : public QObject {
     Q_OBJECT
 public:
-    // values: the columns that may be cut (no narrower than their titles)
-    TreeFit(QTreeView* view, std::vector<int> values);
+    // values: the columns that may be cut (no narrower than their titles); rest: the
+    // column that takes the width left over (-1: the last one shown)
+    TreeFit(QTreeView* view, std::vector<int> values, int rest = -1);
+    TreeFit(QTableView* view, std::vector<int> values, int rest = -1);
 
     // the rows changed: fits the columns to the view's width again
     void fit();
@@ -40,8 +45,12 @@ protected:
 private:
     std::vector<int> needs() const;
 
-    QTreeView* view_;
+    TreeFit(QAbstractItemView* view, QHeaderView* header, std::vector<int> values, int rest);
+
+    QAbstractItemView* view_;
+    QHeaderView* header_;
     std::vector<int> values_;
+    int rest_;
     bool fitting_ = false;
     bool userSized_ = false;  // a column dragged by the user: the user has the widths now
     bool mouseOnHeader_ = false;
