@@ -87,6 +87,27 @@ TEST_F(HistoryWindow, ShowsTheWholeSampleNewestFirstWithNamesAndFilters)
     });
 }
 
+TEST_F(HistoryWindow, AKeyOfAnEntryDeletedSinceShowsTheNameItHad)
+{
+    const QString s = addSample("Tuff", 3);
+    const QString kis = scalar("insert into szemelyt (lastname, firstname) values ('Kis', 'Éva') returning nev_kod");
+    const QString nagy = scalar("insert into szemelyt (lastname, firstname) values ('Nagy', 'Ede') returning nev_kod");
+    auto anna = connectAs("editor");
+    anna->exec(QString("update samplet set tnev_kod = %1, sznev_kod = %2 where sample_id = %3").arg(kis, nagy, s));
+    anna->exec(QString("update samplet set tnev_kod = null, sznev_kod = null where sample_id = %1").arg(s));
+    anna->exec(QString("delete from szemelyt where nev_kod in (%1, %2)").arg(kis, nagy));
+    // Nagy was deleted before the history was kept: only the key is known
+    scalar(QString("delete from history where table_name = 'szemelyt' and row_key = '%1' returning 1").arg(nagy));
+
+    inHistory(s, [&](core::HistoryWindow* w) {
+        const QStringList all = lines(w);
+        const QString text = all.join('\n');
+        EXPECT_TRUE(all.contains("Kovács Anna|Sample changed|Stored by||Kis, Éva (deleted)")) << text.toStdString();
+        EXPECT_TRUE(all.contains("Kovács Anna|Sample changed|Stored by|Kis, Éva (deleted)|")) << text.toStdString();
+        EXPECT_TRUE(all.contains("Kovács Anna|Sample changed|Sampled by||(deleted entry " + nagy + ")")) << text.toStdString();
+    });
+}
+
 TEST_F(HistoryWindow, OpensASampleWithAThousandChangesInUnderAThirdOfASecond)
 {
     const QString s = addSample("Busy", 3);

@@ -86,6 +86,46 @@ const Lookup lookups[] = {
     {"import_batch", "undone_by", [](const QString& id, const QString&) { return named("select coalesce(nullif(teljnev, ''), user_name) from users where user_id=", id); }},
 };
 
+// the entries a key may stand for, by the table that held them and how their name
+// is read from the values the history kept of their deleted row (o): a key whose
+// entry was deleted since is shown by the name it had then
+struct Former {
+    const char* table;  // "" any table
+    const char* column;
+    const char* entries;
+    const char* name;  // an expression on o
+};
+
+const Former formers[] = {
+    {"", "tnev_kod", "szemelyt", "concat(o->>'lastname', ', ', o->>'firstname')"},
+    {"", "sznev_kod", "szemelyt", "concat(o->>'lastname', ', ', o->>'firstname')"},
+    {"", "nev_kod", "szemelyt", "concat(o->>'lastname', ', ', o->>'firstname')"},
+    {"", "tlabor_kod", "labort", "o->>'labor_nev'"},
+    {"", "szlabor_kod", "labort", "o->>'labor_nev'"},
+    {"", "labor_kod", "labort", "o->>'labor_nev'"},
+    {"", "labor_id", "labort", "o->>'labor_nev'"},
+    {"", "locality_id", "localityt", "o->>'loc_name'"},
+    {"localityt", "upward", "localityt", "o->>'loc_name'"},
+    {"", "geo_id", "geo_un", "o->>'geo_nev'"},
+    {"geo_un", "geo_papa", "geo_un", "o->>'geo_nev'"},
+    {"", "art_id", "artefactt", "o->>'art_name'"},
+    {"", "color_id", "colort", "o->>'color_name'"},
+    {"", "bound_id", "boundt", "o->>'bound_name'"},
+    {"", "fabric_id", "fabrict", "o->>'fabric_name'"},
+    {"", "fabtype_id", "fabtypet", "o->>'fabtype_name'"},
+    {"", "jarulek_kod", "jarulekt", "o->>'jarulek_nev'"},
+    {"", "is_kod", "isotopt", "o->>'is_inev'"},
+    {"", "elem_kod", "elemt", "o->>'elem_nev'"},
+    {"", "konz_id", "konzt", "o->>'konz_nev'"},
+    {"", "lit_id", "litt", "o->>'title'"},
+    {"", "met_id", "meres_modszer", "o->>'met_nev'"},
+    {"alk_met", "met_id", "metodt", "o->>'metod_name'"},
+    {"met_elem_megfelel", "met_id", "metodt", "o->>'metod_name'"},
+    {"", "munsell_id", "munsellt", "o->>'munsell_kod'"},
+    {"", "mint_jel", "mint_jel", "o->>'mint_jelnev'"},
+    {"", "freq_id", "freqt", "o->>'freq_name'"},
+};
+
 // values kept by their digest (a picture, a password): the picture by the digest's
 // first figures, enough to tell two apart; the password not at all
 struct Digest {
@@ -109,6 +149,24 @@ const Row* find(const Row* begin, const Row* end, const QString& table, const QS
         if (!*r->table) any = r;
     }
     return any;
+}
+
+// the name the entry had when it was deleted, from its last delete in the history;
+// empty when the history holds none (deleted before it was kept) or names nothing
+QString formerName(const QString& table, const QString& column, const QString& id)
+{
+    const Former* f = find(std::begin(formers), std::end(formers), table, column);
+    if (!f) return {};
+    try {
+        const db::Dataset d = dm().conn().open(
+            QStringLiteral("select %1 from (select old_values as o from history"
+                           " where table_name = :t and row_key = :k and action = 'D' order by hist_id desc limit 1) h")
+                .arg(QString::fromLatin1(f->name)),
+            {{QStringLiteral("t"), QString::fromLatin1(f->entries)}, {QStringLiteral("k"), id}});
+        return d.isEmpty() ? QString() : d.text(0, 0).trimmed();
+    } catch (const db::DbError&) {
+        return {};
+    }
 }
 
 // codes whose words the windows show, by "table.column" ("" table: any) and code
@@ -157,11 +215,16 @@ QString ValueNames::show(const QString& table, const QString& column, const QStr
     if (l->byRow) key += QLatin1Char('@') + rowKey;
     auto it = cache_.find(key);
     if (it == cache_.end()) {
-        const QString name = l->name(value, rowKey);
-        // a key that names no entry is shown as it is, but 0 is the windows' "none"
-        it = cache_.emplace(key, !name.isEmpty() ? name : value == QLatin1String("0") ? QString()
-                                                                                      : value)
-                 .first;
+        QString name = l->name(value, rowKey);
+        // 0 is the windows' "none"; any other key that names no entry stands for one
+        // deleted since, shown by the name it had then where the history kept it
+        if (name.isEmpty() && value != QLatin1String("0")) {
+            const QString former = formerName(table, column, value);
+            name = former.isEmpty() || former == QLatin1String(",")
+                       ? QStringLiteral("(deleted entry %1)").arg(value)
+                       : QStringLiteral("%1 (deleted)").arg(former);
+        }
+        it = cache_.emplace(key, name).first;
     }
     return it->second;
 }
