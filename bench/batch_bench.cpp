@@ -26,9 +26,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const int n = a.indexOf("--samples") > 0 ? a.value(a.indexOf("--samples") + 1).toInt() : 50000;
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::Tdm* dm = bench::startAs(app, a[1], QStringLiteral("admin"));
+    if (!dm) return 1;
 
     std::vector<int> ids;
     const db::Dataset d = dm->conn().open(QStringLiteral("select sample_id from samplet order by sample_id desc limit :n"), {{QStringLiteral("n"), n}});

@@ -31,9 +31,8 @@ int main(int argc, char** argv)
     }
     const int at = a.indexOf(QStringLiteral("--runs"));
     const int runs = at > 0 ? std::max(1, a.value(at + 1).toInt()) : 3;
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::Tdm* dm = bench::startAs(app, a[1], QStringLiteral("admin"));
+    if (!dm) return 1;
 
     // the ids as the sample list holds them after its fetch
     const db::Dataset list = dm->conn().open(QStringLiteral("select sample_id from samplet order by sample_id desc"));

@@ -31,9 +31,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_diagrams_demo DBNAME [tas|xy|spider|pm|ternary] [locality] [each] [WxH] [keys]\n");
         return 2;
     }
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::Tdm* dm = bench::startAs(app, a[1], QStringLiteral("admin"));
+    if (!dm) return 1;
     core::createCoreForms();
     const db::Dataset list = dm->conn().open(QStringLiteral("select sample_id from samplet order by sample_id desc"));
     std::vector<int> ids;

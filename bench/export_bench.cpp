@@ -86,9 +86,8 @@ int main(int argc, char** argv)
     const QString dir = option("--keep").isEmpty() ? tmp.path() : option("--keep");
     QDir().mkpath(dir);
 
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::Tdm* dm = bench::startAs(app, a[1], QStringLiteral("admin"));
+    if (!dm) return 1;
 
     // the sample list's hand-over: every sample, newest first
     const QString ids = QStringLiteral("0,") + dm->conn().open(QStringLiteral("select string_agg(sample_id::text, ',' order by sample_id desc) from samplet")).text(0, 0);

@@ -32,9 +32,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_export_demo DBNAME [--export csv|xml|xlsx FILE | --save-dialog]\n");
         return 2;
     }
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::Tdm* dm = bench::startAs(app, a[1], QStringLiteral("admin"));
+    if (!dm) return 1;
     core::createCoreForms();
     exchange::createForms();
     exchange::Texcelm* w = exchange::exportWindow();

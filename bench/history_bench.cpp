@@ -57,10 +57,8 @@ int main(int argc, char** argv)
     }
     const int rounds = a.indexOf("--rounds") > 0 ? a.value(a.indexOf("--rounds") + 1).toInt() : 15;
 
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
-    dm->setProgramUser(dm->current_user_id);
+    core::Tdm* dm = bench::startAs(app, a[1], QStringLiteral("admin"));
+    if (!dm) return 1;
     db::Connection owner;
     db::ConnectSettings os = bench::programAccount(a[1]);
     os.user = qEnvironmentVariable("PGUSER", "postgres");

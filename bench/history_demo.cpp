@@ -128,10 +128,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString database = a[1], mode = a[2], key = a[3];
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(database)))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
-    dm->setProgramUser(dm->current_user_id);
+    core::Tdm* dm = bench::startAs(app, database, QStringLiteral("admin"));
+    if (!dm) return 1;
     DemoPrompter prompter;
     dm->setPrompter(&prompter);
     core::createCoreForms();

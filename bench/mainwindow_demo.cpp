@@ -26,9 +26,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_mainwindow_demo DBNAME [about]\n");
         return 2;
     }
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::Tdm* dm = bench::startAs(app, a[1], QStringLiteral("admin"));
+    if (!dm) return 1;
     core::createCoreForms();
     auto* main = new core::Tf_main;
     core::Forms::add(main);

@@ -120,9 +120,8 @@ int main(int argc, char** argv)
     ok = ok && ratio <= 0.5;
 
     // ---- 2. opening a sample with 20 photos --------------------------------------
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::Tdm* dm = bench::startAs(app, a[1], QStringLiteral("admin"));
+    if (!dm) return 1;
     core::createCoreForms();
     reference::createForms();
     samples::createForms();

@@ -39,9 +39,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_photos_demo DBNAME SAMPLE_ID page|add|full|NODE:ID [--seed DIR] [--file JPEG]\n");
         return 2;
     }
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::Tdm* dm = bench::startAs(app, a[1], QStringLiteral("admin"));
+    if (!dm) return 1;
     core::createCoreForms();
     reference::createForms();
     samples::createForms();

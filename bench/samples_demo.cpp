@@ -46,9 +46,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_samples_demo DBNAME list|edit ID [NODE]|new\n");
         return 2;
     }
-    auto* dm = new core::Tdm(&app);
-    if (!bench::connected(dm->conn().connect(bench::programAccount(a[1])))) return 1;
-    if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;
+    core::Tdm* dm = bench::startAs(app, a[1], QStringLiteral("admin"));
+    if (!dm) return 1;
     core::createCoreForms();
     reference::createForms();
     samples::createForms();

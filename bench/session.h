@@ -50,4 +50,14 @@ inline bool actAs(core::Tdm& dm, const QString& userName)
     return true;
 }
 
+// a data module of the application, connected to DATABASE with the program's
+// account and acting as the user of that name; nullptr (with a line on stderr)
+// when either fails
+inline core::Tdm* startAs(QObject& app, const QString& database, const QString& userName)
+{
+    auto* dm = new core::Tdm(&app);
+    if (!connected(dm->conn().connect(programAccount(database))) || !actAs(*dm, userName)) return nullptr;
+    return dm;
+}
+
 }  // namespace bench
