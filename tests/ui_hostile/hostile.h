@@ -50,6 +50,10 @@ struct HostileWindow {
     // refused row, instead of a notice for each: its enter puts the faults its list
     // shows into HostileFixture::listed.
     bool listsRefusals = false;
+    // A window that matches typed text instead of storing it (a search): a text
+    // longer than a field's column holds is no fault there, the search runs and
+    // finds nothing.
+    bool matches = false;
 };
 
 // every row of the suite

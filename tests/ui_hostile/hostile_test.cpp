@@ -133,14 +133,20 @@ TEST_P(HostileText, ATextTheColumnCannotHoldIsRefusedBeforeAnythingIsSent)
             user->prompter.alwaysAnswer(true);
             listed.clear();
             const QString key = w.enter(*this, context, f, text);
-            // one refusal: the notice, or the fault of the row in a window's list (and no notice)
-            const QStringList shown = w.listsRefusals ? listed : warnings(user->prompter);
-            if (w.listsRefusals) {
+            if (w.matches && !text.contains(QChar(0))) {
+                // searched for, not stored: the search runs and finds no row holding it
                 EXPECT_EQ(warnings(user->prompter), QStringList());
+                EXPECT_GT(sentByLastPress(), 0);
+            } else {
+                // one refusal: the notice, or the fault of the row in a window's list (and no notice)
+                const QStringList shown = w.listsRefusals ? listed : warnings(user->prompter);
+                if (w.listsRefusals) {
+                    EXPECT_EQ(warnings(user->prompter), QStringList());
+                }
+                ASSERT_EQ(shown.size(), 1);
+                EXPECT_FALSE(shown[0].contains(QLatin1String("ERROR"))) << shown[0].toStdString();
+                EXPECT_EQ(sentByLastPress(), 0);
             }
-            ASSERT_EQ(shown.size(), 1);
-            EXPECT_FALSE(shown[0].contains(QLatin1String("ERROR"))) << shown[0].toStdString();
-            EXPECT_EQ(sentByLastPress(), 0);
             EXPECT_NE(scalar(field.readBack.arg(key)), text);
             EXPECT_EQ(changed(before, rowCounts(), {}), QStringList());
         }

@@ -8,10 +8,12 @@
 
 #include "controls/idfield.h"
 #include "core/look/gradbtn.h"
+#include "db/sqltext.h"
 #include "samples/forms_samples.h"
 #include "samples/list/samplet2_form.h"
 #include "samples/search/search_panel.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace hostile {
@@ -28,50 +30,119 @@ QString decoyOf(const QString& text)
     return d.toUpper().contains(text.toUpper()) ? QStringLiteral("nothing alike") : d;
 }
 
+// The entry a criterion reads, reached from the sample (%1): the key of its row
+const char* const theSample = "%1";
+const char* const locality = "select locality_id from samplet where sample_id=%1";
+const char* const localityCountry = "select l.orszag_kod from samplet s join localityt l on l.locality_id=s.locality_id where s.sample_id=%1";
+const char* const localityContinent = "select l.kont_kod from samplet s join localityt l on l.locality_id=s.locality_id where s.sample_id=%1";
+const char* const artefactInstitute = "select a.labor_id from samplet s join artefactt a on a.art_id=s.art_id where s.sample_id=%1";
+const char* const artefactCountry = "select l.orszag_kod from samplet s join artefactt a on a.art_id=s.art_id join labort l on l.labor_kod=a.labor_id where s.sample_id=%1";
+const char* const artefactCity = "select l.varos_kod from samplet s join artefactt a on a.art_id=s.art_id join labort l on l.labor_kod=a.labor_id where s.sample_id=%1";
+
 struct SearchText {
     const char* label;
     const char* key;  // the panel's field; "chem.ext" is typed into the chemistry line
-    const char* set;  // through the second session: %1 the sample, %2 the text
-    const char* readBack;
+    bool children;    // with "The children too:" checked: the locality tree's path
+    // where the text is held: the table, its column, the key column and the key's
+    // statement from the sample (%1)
+    const char* table;
+    const char* column;
+    const char* keyColumn;
+    const char* entry;
+    int limit = 0;  // characters the column holds (0: any number)
 };
 
+// a register's name, unique and so held by an index
+constexpr int named = db::indexedTextLimit;
+
 const SearchText texts[] = {
-    {"Name", "name", "update samplet set sample_name = %2 where sample_id = %1", "select sample_name from samplet where sample_id=%1"},
-    {"Description", "desc", "update samplet set description = %2 where sample_id = %1", "select description from samplet where sample_id=%1"},
-    {"Locality", "loc", "update localityt set loc_name = %2 where locality_id = (select locality_id from samplet where sample_id = %1)",
-     "select l.loc_name from samplet s join localityt l on l.locality_id = s.locality_id where s.sample_id=%1"},
-    {"Ext.ID", "chem.ext", "update alk_met set external_id = %2 where sample_id = %1", "select external_id from alk_met where sample_id=%1"},
+    {"Name", "name", false, "samplet", "sample_name", "sample_id", theSample},
+    {"Description", "desc", false, "samplet", "description", "sample_id", theSample},
+    {"Locality", "loc", false, "localityt", "loc_name", "locality_id", locality},
+    {"Continent", "kont", false, "kontinentt", "kont_name", "kont_kod", localityContinent, named},
+    {"Country", "orszag", false, "orszagt", "orszag_nev", "orszag_kod", localityCountry, named},
+    {"Geo.Unit", "region", false, "localityt", "region", "locality_id", locality},
+    {"Locality, children too", "loc", true, "localityt", "loc_name", "locality_id", locality},
+    {"Continent, children too", "kont", true, "kontinentt", "kont_name", "kont_kod", localityContinent, named},
+    {"Country, children too", "orszag", true, "orszagt", "orszag_nev", "orszag_kod", localityCountry, named},
+    {"Geo.Unit, children too", "region", true, "localityt", "region", "locality_id", locality},
+    {"Storage person", "tnev", false, "szemelyt", "lastname", "nev_kod", "select tnev_kod from samplet where sample_id=%1"},
+    {"Storage institute", "tlab", false, "labort", "labor_nev", "labor_kod", "select tlabor_kod from samplet where sample_id=%1"},
+    {"Sampler", "sznev", false, "szemelyt", "lastname", "nev_kod", "select sznev_kod from samplet where sample_id=%1"},
+    {"Sampler's institute", "szlab", false, "labort", "labor_nev", "labor_kod", "select szlabor_kod from samplet where sample_id=%1"},
+    {"Artefact", "art", false, "artefactt", "art_name", "art_id", "select art_id from samplet where sample_id=%1"},
+    {"Artefact's institute", "art.lab", false, "labort", "labor_nev", "labor_kod", artefactInstitute},
+    {"Artefact's country", "art.orszag", false, "orszagt", "orszag_nev", "orszag_kod", artefactCountry, named},
+    {"Artefact's city", "art.varos", false, "varost", "varos_nev", "varos_kod", artefactCity, named},
+    {"Colour", "color", false, "colort", "color_name", "color_id", "select color_id from samplet where sample_id=%1", named},
+    {"Boundary shape", "bound", false, "boundt", "bound_name", "bound_id", "select bound_id from samplet where sample_id=%1", named},
+    {"Fabric", "fabric", false, "fabrict", "fabric_name", "fabric_id", "select fabric_id from samplet where sample_id=%1", named},
+    {"Fabric type", "fabtype", false, "fabtypet", "fabtype_name", "fabtype_id", "select fabtype_id from samplet where sample_id=%1", named},
+    {"Ext.ID", "chem.ext", false, "alk_met", "external_id", "sample_id", theSample},
 };
+
+// the held text of the criterion's entry: %1 the sample
+QString heldText(const SearchText& t)
+{
+    return QStringLiteral("select %1 from %2 where %3 = (%4)")
+        .arg(QLatin1String(t.column), QLatin1String(t.table), QLatin1String(t.keyColumn), QLatin1String(t.entry));
+}
+
+// a sample's own entry in every register the criteria read, each named after the sample
+void giveEntries(HostileFixture& h, const QString& sample, const QString& name)
+{
+    h.admin().exec(QStringLiteral(
+                       "with o as (insert into orszagt (orszag_nev) values ('%1 land') returning orszag_kod),"
+                       " k as (insert into kontinentt (kont_name) values ('%1 continent') returning kont_kod),"
+                       " v as (insert into varost (varos_nev) values ('%1 town') returning varos_kod),"
+                       " lab as (insert into labort (labor_nev, orszag_kod, varos_kod) select '%1 institute', orszag_kod, varos_kod from o, v"
+                       "  returning labor_kod),"
+                       " p as (insert into szemelyt (lastname) values ('%1 person') returning nev_kod),"
+                       " a as (insert into artefactt (art_name, labor_id) select '%1 artefact', labor_kod from lab returning art_id),"
+                       " l as (insert into localityt (loc_name, region, orszag_kod, kont_kod) select '%1 place', '%1 unit', orszag_kod, kont_kod"
+                       "  from o, k returning locality_id),"
+                       " c as (insert into colort (color_name) values ('%1 colour') returning color_id),"
+                       " b as (insert into boundt (bound_name) values ('%1 boundary') returning bound_id),"
+                       " f as (insert into fabrict (fabric_name) values ('%1 fabric') returning fabric_id),"
+                       " ft as (insert into fabtypet (fabtype_name) values ('%1 fabric type') returning fabtype_id)"
+                       " update samplet set locality_id = l.locality_id, tnev_kod = p.nev_kod, sznev_kod = p.nev_kod,"
+                       " tlabor_kod = lab.labor_kod, szlabor_kod = lab.labor_kod, art_id = a.art_id, color_id = c.color_id,"
+                       " bound_id = b.bound_id, fabric_id = f.fabric_id, fabtype_id = ft.fabtype_id from o, k, v, lab, p, a, l, c, b, f, ft"
+                       " where sample_id = %2")
+                       .arg(name, sample));
+    h.admin().exec(QStringLiteral("insert into alk_met (sample_id, external_id) values (%1, '%2 analysis')").arg(sample, name));
+}
 
 HostileWindow searchPanel()
 {
     HostileWindow w;
     w.name = QStringLiteral("Tsamplet2_search");
-    for (const SearchText& t : texts) w.fields.push_back({QString::fromLatin1(t.label), QString::fromLatin1(t.readBack)});
+    w.matches = true;
+    for (const SearchText& t : texts) w.fields.push_back({QString::fromLatin1(t.label), heldText(t), false, t.limit});
     w.arrange = [](HostileFixture& h) {
         QStringList samples;
         for (const char* name : {"Target", "Decoy"}) {
-            const QString s = addSample(h, QString::fromLatin1(name));
-            const QString loc = h.scalar(QStringLiteral("insert into localityt (loc_name) values ('%1 place') returning locality_id").arg(QLatin1String(name)));
-            h.admin().exec(QStringLiteral("update samplet set locality_id = %1 where sample_id = %2").arg(loc, s));
-            h.admin().exec(QStringLiteral("insert into alk_met (sample_id, external_id) values (%1, '%2 analysis')").arg(s, QLatin1String(name)));
-            samples << s;
+            samples << addSample(h, QString::fromLatin1(name));
+            giveEntries(h, samples.last(), QString::fromLatin1(name));
         }
         return samples.join(QLatin1Char(','));
     };
     w.enter = [](HostileFixture& h, const QString& context, int f, const QString& text) {
         const SearchText& t = texts[f];
-        // the server holds no NUL: the rows then keep what they hold
-        if (!text.contains(QChar(0)))
+        const QString set = QStringLiteral("update %1 set %2 = :t where %3 = (%4)")
+                                .arg(QLatin1String(t.table), QLatin1String(t.column), QLatin1String(t.keyColumn), QLatin1String(t.entry));
+        // the server holds no NUL, nor a text longer than the column: the rows then keep what they hold
+        if (!text.contains(QChar(0)) && (t.limit == 0 || text.size() <= t.limit))
             for (const auto& [sample, held] : {std::pair{context.section(QLatin1Char(','), 0, 0), text},
                                                std::pair{context.section(QLatin1Char(','), 1, 1), decoyOf(text)}})
-                h.admin().exec(QString::fromLatin1(t.set).arg(sample, QStringLiteral(":t")), {{QStringLiteral("t"), held}});
+                h.admin().exec(set.arg(sample), {{QStringLiteral("t"), held}});
         samples::Tsamplet2* list = samples::sampleList();
         QString found;
         inWindow<QDialog>(h, list, [&](QDialog*) {
             auto* panel = dynamic_cast<Panel*>(list->searchPanel());
             panel->szurotorol();
             type(panel->text(QLatin1String(t.key)), text);
+            panel->childrenBox()->setChecked(t.children);
             bool added = true;
             if (QLatin1String(t.key) == QLatin1String("chem.ext")) {
                 // typed into the chemistry line, which its "add" button makes
