@@ -1,5 +1,5 @@
 // The rows of the hostile-text suite for the sample list's tools and the publish
-// window: the batch edit's Find and Replace, a saved search's name, and the
+// window: the batch edit's Find and Replace, a saved search's name and criteria, and the
 // version, description and users of a published build.
 
 #include "hostile.h"
@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -75,19 +76,63 @@ HostileWindow batchReplace()
     return w;
 }
 
-// a saved search's name: kept without the blanks around it, at most 100 characters
+// A saved search: its name, kept without the blanks around it, at most 100
+// characters; and its criteria, kept as typed and loaded back into the panel as
+// they were: a sample name, a typed locality and a chemistry line's Ext.ID.
+struct SavedText {
+    const char* label;
+    const char* key;  // the panel's field; "" the search's own name
+    const char* readBack;
+};
+
+const SavedText savedTexts[] = {
+    {"Name", "", "select search_name from saved_search where search_id=%1"},
+    {"Sample name criterion", "name", "select criteria->'fields'->>'name' from saved_search where search_id=%1"},
+    {"Locality criterion", "loc", "select criteria->'fields'->>'loc' from saved_search where search_id=%1"},
+    {"Chemistry line's Ext.ID", "chem.ext", "select criteria->'lines'->'chemistry'->0->>'ext' from saved_search where search_id=%1"},
+};
+
+// what the panel holds in a field after a search was loaded into it
+QString loaded(samples::search::Panel* panel, const QString& key)
+{
+    if (key != QLatin1String("chem.ext")) return panel->text(key)->text();
+    const auto& lines = panel->lines(samples::search::Group::Chemistry)->lines();
+    return lines.size() == 1 ? lines[0].data.value(QStringLiteral("ext")) : QStringLiteral("(%1 lines)").arg(lines.size());
+}
+
 HostileWindow savedSearch()
 {
     HostileWindow w;
     w.name = QStringLiteral("Tsamplet2_saved");
     w.writes = {QStringLiteral("saved_search")};
-    w.fields = {{"Name", QStringLiteral("select search_name from saved_search where search_id=%1"), true, 100}};
-    w.enter = [](HostileFixture& h, const QString&, int, const QString& text) {
+    for (const SavedText& t : savedTexts)
+        w.fields.push_back({QString::fromLatin1(t.label), QString::fromLatin1(t.readBack), !*t.key, *t.key ? 0 : 100});
+    w.enter = [](HostileFixture& h, const QString&, int f, const QString& text) {
+        const QString key = QString::fromLatin1(savedTexts[f].key);
         samples::Tsamplet2* list = samples::sampleList();
         inWindow<QDialog>(h, list, [&](QDialog*) {
             auto* panel = dynamic_cast<samples::search::Panel*>(list->searchPanel());
-            type(panel->saved()->nameBox(), text);
+            panel->szurotorol();
+            if (key.isEmpty()) {
+                type(panel->saved()->nameBox(), text);
+                h.press(panel->saved()->button(QStringLiteral("Save")));
+                return;
+            }
+            type(panel->text(key), text);
+            if (key == QLatin1String("chem.ext")) {
+                // a line refuses a text no column holds when it is added: nothing to save then
+                h.press(panel->findChild<core::GradBtn*>(QStringLiteral("add.chem")));
+                if (!h.scripted().prompter.notices().isEmpty()) return;
+            }
+            type(panel->saved()->nameBox(), QStringLiteral("Kept criteria"));
             h.press(panel->saved()->button(QStringLiteral("Save")));
+            if (text.contains(QChar(0))) return;
+            // loaded back: the panel holds the text as typed
+            panel->szurotorol();
+            const int row = int(panel->saved()->list()->currentRow());
+            ASSERT_GE(row, 0) << "the saved search is chosen in the list";
+            ASSERT_TRUE(panel->saved()->load(row));
+            EXPECT_EQ(loaded(panel, key), text) << "loaded back";
         });
         return lastKey(h, QStringLiteral("saved_search"), QStringLiteral("search_id"));
     };

@@ -156,3 +156,26 @@ TEST(SavedSearchJson, LinesThatAreNoLineDataAreLeftOutAndNamed)
               "The saved search \"Old\" holds lines that cannot be read safely (kept in an older form, or damaged): Macroscopical: Contain: Albite."
               " They were left out: add them again and save the search again.");
 }
+
+// jsonb holds no \u0000: a NUL anywhere in the criteria is refused before saving,
+// while the six characters "\u0000" typed as text are kept as they are.
+TEST(SavedSearchJson, ANulAnywhereInTheCriteriaIsRefusedBeforeSaving)
+{
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    Stored inField, inPick, inLine;
+    inField.criteria.fields.insert("desc", nul);
+    inPick.picks.insert("loc", nul);
+    inLine.criteria.group(Group::Literature).push_back(Line{"Title", "", {{"kind", "literature"}, {"title", nul}}});
+    for (const Stored* s : {&inField, &inPick, &inLine})
+        EXPECT_EQ(criteriaProblem(*s),
+                  "The search holds a text with a NUL character, which the database cannot store. Remove it and save the search again.");
+
+    Stored typed;
+    typed.criteria.fields.insert("name", "\\u0000 and \\\\u0000");
+    typed.criteria.group(Group::Literature).push_back(*literatureLine("\\u0000"));
+    EXPECT_EQ(criteriaProblem(typed), QString());
+    const Stored back = fromJson(toJson(typed));
+    EXPECT_EQ(back.criteria.field("name"), "\\u0000 and \\\\u0000");
+    ASSERT_EQ(back.criteria.group(Group::Literature).size(), 1u);
+    EXPECT_EQ(back.criteria.group(Group::Literature)[0].data.value("title"), "\\u0000");
+}

@@ -205,10 +205,16 @@ void SavedSearches::save()
         dm.uzenet(problem);
         return;
     }
+    // a text the table cannot keep is refused before anything is sent
+    const Stored criteria = panel_.stored();
+    if (const QString problem = criteriaProblem(criteria); !problem.isEmpty()) {
+        dm.uzenet(problem);
+        return;
+    }
     const bool shared = everybody_->isChecked();
     if (shared && !dm.jogell(QStringLiteral("D"))) return;
     const db::Value owner = shared ? db::Value::null() : db::Value(dm.current_user_id);
-    const QString json = QString::fromUtf8(toJson(panel_.stored()));
+    const QString json = QString::fromUtf8(toJson(criteria));
     try {
         const db::Dataset same = dm.conn().open(sameNameSql, {{QStringLiteral("name"), name}, {QStringLiteral("owner"), owner}});
         if (!same.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <optional>
 
 namespace samples::search {
@@ -205,6 +206,17 @@ QString nameProblem(const QString& trimmedName)
     if (trimmedName.size() > 100) return QStringLiteral("The name of a search may have at most 100 characters.");
     if (trimmedName.contains(QChar(0))) return QStringLiteral("The name contains a character that cannot be stored.");
     return {};
+}
+
+QString criteriaProblem(const Stored& s)
+{
+    const auto holdsNul = [](const QString& t) { return t.contains(QChar(0)); };
+    bool nul = std::any_of(s.criteria.fields.begin(), s.criteria.fields.end(), holdsNul) ||
+               std::any_of(s.picks.begin(), s.picks.end(), holdsNul);
+    for (const std::vector<Line>& lines : s.criteria.lines)
+        for (const Line& l : lines) nul = nul || std::any_of(l.data.begin(), l.data.end(), holdsNul);
+    if (!nul) return {};
+    return QStringLiteral("The search holds a text with a NUL character, which the database cannot store. Remove it and save the search again.");
 }
 
 }  // namespace samples::search

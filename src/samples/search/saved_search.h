@@ -73,5 +73,8 @@ extern const QString criteriaSql;  // :id -> criteria, search_name
 
 // A name as typed: trimmed; the notice when it cannot be a name (empty, too long).
 QString nameProblem(const QString& trimmedName);
+// The notice when the criteria hold a text the table cannot keep: a NUL, which no
+// text column and no jsonb value holds; empty when they can be saved.
+QString criteriaProblem(const Stored& s);
 
 }  // namespace samples::search
