@@ -57,6 +57,19 @@ std::unique_ptr<db::Connection> superuser(const QString& database)
     return c;
 }
 
+// schema/ into the database, through the same script as an installation
+void loadSchema(const QString& database, bool create)
+{
+    QStringList args{QStringLiteral("--prog-password"), QStringLiteral(SAXORA_DB_PASSWORD), database};
+    if (create) args.prepend(QStringLiteral("--create"));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(sourcePath(QStringLiteral("scripts/schema-load")), args);
+    p.waitForFinished(600000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("schema-load failed: " + p.readAll().toStdString());
+}
+
 }  // namespace
 
 db::ConnectSettings superuserSettings(const QString& database)
@@ -108,34 +121,39 @@ QString templateDatabase()
         const QString building = name + QStringLiteral("_new");
         c->exec(QStringLiteral("drop database if exists \"%1\" with (force)").arg(building));
         // created as a production database is: the users' collation (schema-load --create)
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(sourcePath(QStringLiteral("scripts/schema-load")),
-                {QStringLiteral("--create"), QStringLiteral("--prog-password"), QStringLiteral(SAXORA_DB_PASSWORD), building});
-        p.waitForFinished(600000);
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            throw std::runtime_error("schema-load failed: " + p.readAll().toStdString());
+        loadSchema(building, true);
         c->exec(QStringLiteral("alter database \"%1\" rename to \"%2\"").arg(building, name));
     }
     cached = name;
     return cached;
 }
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase(TextRules rules)
 {
     static std::atomic<int> counter{0};
-    const QString tmpl = templateDatabase();
+    const QString tmpl = rules == TextRules::Users ? templateDatabase() : QString();
     name_ = QStringLiteral("saxora_t%1_%2").arg(::getpid()).arg(++counter);
     auto c = superuser(QStringLiteral("postgres"));
     c->exec(QStringLiteral("select pg_advisory_lock(727001)"));
     c->exec(QStringLiteral("drop database if exists \"%1\" with (force)").arg(name_));
     try {
-        c->exec(QStringLiteral("create database \"%1\" template \"%2\"").arg(name_, tmpl));
+        if (rules == TextRules::Users)
+            c->exec(QStringLiteral("create database \"%1\" template \"%2\"").arg(name_, tmpl));
+        else
+            c->exec(QStringLiteral("create database \"%1\" template template0 encoding 'UTF8' locale_provider libc locale 'C.UTF-8'").arg(name_));
     } catch (...) {
         c->exec(QStringLiteral("select pg_advisory_unlock(727001)"));
         throw;
     }
     c->exec(QStringLiteral("select pg_advisory_unlock(727001)"));
+    if (rules == TextRules::System) {
+        try {
+            loadSchema(name_, false);
+        } catch (...) {
+            c->exec(QStringLiteral("drop database if exists \"%1\" with (force)").arg(name_));
+            throw;
+        }
+    }
 }
 
 TestDatabase::~TestDatabase()
@@ -160,7 +178,7 @@ void TestDatabase::writeIni(const QString& dir) const
 
 void DbTest::SetUp()
 {
-    database = std::make_unique<TestDatabase>();
+    database = std::make_unique<TestDatabase>(textRules);
     admin_ = database->connectAdmin();
     dm = std::make_unique<core::Tdm>();
     const QString r = dm->conn().connect(database->program());

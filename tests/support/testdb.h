@@ -29,9 +29,16 @@ QString sourcePath(const QString& relative);
 // Name of the up-to-date template database (built on first use).
 QString templateDatabase();
 
+// How the database compares and upper-cases text: as schema-load --create makes it
+// (ICU, the users' language), or by the operating system's C.UTF-8 (libc), as a
+// database created by hand may (ß stays ß in upper case there).
+enum class TextRules { Users,
+                       System };
+
 class TestDatabase {
 public:
-    TestDatabase();
+    // System: made from template0 and loaded from schema/ (a few seconds)
+    explicit TestDatabase(TextRules rules = TextRules::Users);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -66,6 +73,8 @@ protected:
     // a single value read through the second session ("" for null / no row)
     QString scalar(const QString& sql);
 
+    // the rules of the database SetUp makes; a fixture sets them before SetUp
+    TextRules textRules = TextRules::Users;
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<core::Tdm> dm;
     std::unique_ptr<ScriptedUser> user;

@@ -115,6 +115,50 @@ TEST_F(Search, TypedWildcardsBackslashesAndApostrophesMatchThemselves)
     });
 }
 
+// Letters whose upper case is not one letter for every set of rules: ICU turns ß
+// into SS and ﬁ into FI, a libc C.UTF-8 database keeps them. A typed text is
+// upper-cased by the server as the column is, so it finds itself under either.
+class SearchUnderCaseRules : public Search, public ::testing::WithParamInterface<testing_support::TextRules> {
+protected:
+    void SetUp() override
+    {
+        textRules = GetParam();
+        Search::SetUp();
+    }
+};
+
+TEST_P(SearchUnderCaseRules, ATypedTextFindsTheNameThatHoldsIt)
+{
+    const struct {
+        const char* held;
+        const char* typed;
+    } cases[] = {
+        {"Straße", "ß"},
+        {"ﬁnom", "ﬁ"},
+        {"ŉ apostrophe", "ŉ"},
+        {"Yaşlı", "şlı"},
+        {"İzmir", "İz"},
+        {"σοφός", "φός"},
+        {"Őrség", "őRS"},
+    };
+    for (const auto& k : cases) addSample(QString::fromUtf8(k.held));
+    inList([&] {
+        for (const auto& k : cases) {
+            panel()->text("name")->setText(QString::fromUtf8(k.typed));
+            EXPECT_EQ(filter(), QStringList{QString::fromUtf8(k.held)}) << k.typed;
+        }
+        // the person's name goes the same way
+        panel()->szurotorol();
+        const QString person = id("insert into szemelyt (lastname) values ('Weiß') returning nev_kod");
+        exec(QStringLiteral("update samplet set sznev_kod = %1 where sample_name = 'Straße'").arg(person));
+        panel()->text("sznev")->setText("ß");
+        EXPECT_EQ(filter(), QStringList{"Straße"});
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, SearchUnderCaseRules, ::testing::Values(testing_support::TextRules::Users, testing_support::TextRules::System),
+                         [](const auto& i) { return std::string(i.param == testing_support::TextRules::Users ? "Users" : "System"); });
+
 TEST_F(Search, EachSampleIsListedOnceWhenColourPhysicalEsrAndFaMatch)
 {
     const QString red = id("insert into colort (color_name) values ('Red test') returning color_id");
@@ -354,7 +398,7 @@ TEST_F(Search, ASearchIsPlannedUnderItsOwnSettingsAndOnlyItIs)
         ASSERT_EQ(begins.size(), 2u) << sent.join('\n').toStdString();
         for (int begin : begins) {
             EXPECT_EQ(sent.value(begin + 1), samples::searchPlannerSettings);
-            EXPECT_TRUE(sent.value(begin + 2).contains("like '%GRANITE%'")) << sent.value(begin + 2).toStdString();
+            EXPECT_TRUE(sent.value(begin + 2).contains("like upper('%granite%')")) << sent.value(begin + 2).toStdString();
             EXPECT_EQ(sent.value(begin + 3), "commit;");
         }
         dm->conn().setTrace({});

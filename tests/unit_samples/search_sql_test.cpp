@@ -32,9 +32,9 @@ TEST(SearchStatement, EachSimpleCriterionAloneGivesItsJoinsAndFragment)
     };
     const std::vector<Case> cases = {
         {with({}), "", "1=1"},
-        {with({{"name", "and'e"}}), "", "1=1 and upper(samp.sample_name) like '%AND''E%'"},
-        {with({{"extid", "igsn: ab"}}), "", "1=1 and upper(samp.ext_ident) like '%IGSN: AB%'"},
-        {with({{"desc", "grey "}}), "", "1=1 and upper(samp.description) like '%GREY %'"},
+        {with({{"name", "and'e"}}), "", "1=1 and upper(samp.sample_name) like upper('%and''e%')"},
+        {with({{"extid", "igsn: ab"}}), "", "1=1 and upper(samp.ext_ident) like upper('%igsn: ab%')"},
+        {with({{"desc", "grey "}}), "", "1=1 and upper(samp.description) like upper('%grey %')"},
         {with({{"date.c1", " >="}, {"date.d1", "2020.01.15"}, {"date.ao", " "}, {"date.c2", "<"}, {"date.d2", "2021.01.01"}}), "",
          "1=1 and ((samp.date_of_sam>='2020.01.15'))"},
         {with({{"date.c1", "<"}, {"date.d1", "2020.01.15"}, {"date.ao", "or"}, {"date.c2", ">"}, {"date.d2", "2021.01.01"}}), "",
@@ -45,26 +45,26 @@ TEST(SearchStatement, EachSimpleCriterionAloneGivesItsJoinsAndFragment)
         {with({{"type", "2 - Archeological"}}), "", "1=1 and samp.mint_jel=2"},
         {with({{"type", " "}}), "", "1=1"},
         {with({{"tnev", "kov"}}), " join szemelyt tszem on tszem.nev_kod=samp.tnev_kod",
-         "1=1 and samp.tnev_kod in (select nev_kod from szemelyt where upper(addszemelynev(nev_kod)) like '%KOV%')"},
-        {with({{"tlab", "mus"}}), " join labort  tlabt on tlabt.labor_kod=samp.tlabor_kod", "1=1 and upper(tlabt.labor_nev) like '%MUS%'"},
+         "1=1 and samp.tnev_kod in (select nev_kod from szemelyt where upper(addszemelynev(nev_kod)) like upper('%kov%'))"},
+        {with({{"tlab", "mus"}}), " join labort  tlabt on tlabt.labor_kod=samp.tlabor_kod", "1=1 and upper(tlabt.labor_nev) like upper('%mus%')"},
         // typed without a pick: used like the storage place's
         {with({{"sznev", "kov"}}), " join szemelyt s_szem on s_szem.nev_kod=samp.sznev_kod",
-         "1=1 and samp.sznev_kod in (select nev_kod from szemelyt where upper(addszemelynev(nev_kod)) like '%KOV%')"},
-        {with({{"szlab", "uni"}}), " join labort  szlab on szlab.labor_kod=samp.szlabor_kod", "1=1 and upper(szlab.labor_nev) like '%UNI%'"},
+         "1=1 and samp.sznev_kod in (select nev_kod from szemelyt where upper(addszemelynev(nev_kod)) like upper('%kov%'))"},
+        {with({{"szlab", "uni"}}), " join labort  szlab on szlab.labor_kod=samp.szlabor_kod", "1=1 and upper(szlab.labor_nev) like upper('%uni%')"},
         {with({{"loc", "tok"}}), "",
-         "1=1 and samp.locality_id in (select locality_id from localityt where upper(loc_name) like '%TOK%' union select locality_id from loc_nev "
-         "where upper(loc_name) like '%TOK%')"},
-        {with({{"orszag", "hun"}}), "", "1=1 and upper(orsz_loc.orszag_nev) like '%HUN%'"},
-        {with({{"kont", "eur"}}), "", "1=1 and upper(kont_loc.kont_name) like '%EUR%'"},
-        {with({{"region", "bükk"}}), "", "1=1 and upper(loct.region) like '%BÜKK%'"},
+         "1=1 and samp.locality_id in (select locality_id from localityt where upper(loc_name) like upper('%tok%') union select locality_id from loc_nev "
+         "where upper(loc_name) like upper('%tok%'))"},
+        {with({{"orszag", "hun"}}), "", "1=1 and upper(orsz_loc.orszag_nev) like upper('%hun%')"},
+        {with({{"kont", "eur"}}), "", "1=1 and upper(kont_loc.kont_name) like upper('%eur%')"},
+        {with({{"region", "bükk"}}), "", "1=1 and upper(loct.region) like upper('%bükk%')"},
         {with({{"art", "axe"}}), " join artefactt art on art.art_id=samp.art_id",
-         "1=1 and samp.art_id in (select art_id from artefactt where upper(art_name) like '%AXE%' union select art_id from art_nev where "
-         "upper(art_name) like '%AXE%')"},
+         "1=1 and samp.art_id in (select art_id from artefactt where upper(art_name) like upper('%axe%') union select art_id from art_nev where "
+         "upper(art_name) like upper('%axe%'))"},
         {with({{"art.varos", "pest"}}),
          " join artefactt art on art.art_id=samp.art_id join labort labt on labt.labor_kod=art.labor_id join varost var_art on "
          "var_art.varos_kod=labt.varos_kod",
-         "1=1 and upper(var_art.varos_nev) like '%PEST%'"},
-        {with({{"color", "red"}}), " join colfabtorzs colt on colt.sample_id=samp.sample_id", "1=1 and upper(colt.color_name) like '%RED%'"},
+         "1=1 and upper(var_art.varos_nev) like upper('%pest%')"},
+        {with({{"color", "red"}}), " join colfabtorzs colt on colt.sample_id=samp.sample_id", "1=1 and upper(colt.color_name) like upper('%red%')"},
         {with({{"mgs.c1", "<"}, {"mgs.v1", "2."}, {"mgs.ao", "or"}, {"mgs.c2", ">"}, {"mgs.v2", "-0.5"}}), "",
          "1=1 and ((samp.mgs<2) or (samp.mgs>(-0.5)))"},
         {with({{"mgs.c1", "<"}, {"mgs.v1", "2"}, {"mgs.ao", "and"}, {"mgs.c2", ">"}}), "", "1=1 and ((samp.mgs<2))"},
@@ -126,13 +126,13 @@ TEST(SearchStatement, TheWholeStatementHasTheFixedSelectJoinsConditionAndOrder)
               "mint_jel mj on mj.mint_kod=samp.mint_jel left join users u on u.user_id=samp.letre_user LEFT JOIN localityt loct ON "
               "samp.locality_id = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod LEFT JOIN kontinentt "
               "kont_loc ON kont_loc.kont_kod = loct.kont_kod join colfabtorzs colt on colt.sample_id=samp.sample_id where 1=1 and "
-              "upper(colt.color_name) like '%R%' order by sample_id desc");
+              "upper(colt.color_name) like upper('%r%') order by sample_id desc");
 }
 
 TEST(SearchStatement, LikePatternsMatchWildcardsBackslashesAndApostrophesAsTyped)
 {
     EXPECT_EQ(containsPattern("50%_a\\b'c"), "'%50\\%\\_a\\\\b''c%'");
-    EXPECT_EQ(build(with({{"name", "x\\"}})).condition, "1=1 and upper(samp.sample_name) like '%X\\\\%'");
+    EXPECT_EQ(build(with({{"name", "x\\"}})).condition, "1=1 and upper(samp.sample_name) like upper('%x\\\\%')");
 }
 
 TEST(SearchStatement, ARefusedNumberSendsNothing)
@@ -286,7 +286,7 @@ TEST(SearchLines, TheChemistryLineJoinsWhatItsPartsNeedInOneExists)
               " where alkm.sample_id=samp.sample_id  and metodt.metod_name like '%ICP%' and labort.labor_nev like '%Lab %' and alkm.external_id like "
               "'%A\\_1%' and (alkm.date>='2020.01.01' and alkm.date<'2021.01.01') and exists (select 1 from alkmet_nev alkmn join szemelyt on "
               "szemelyt.nev_kod=alkmn.nev_kod where alkmn.alkmet_id=alkm.alkmet_id and alkmn.nev_kod in (select nev_kod from szemelyt where "
-              "upper(addszemelynev(nev_kod)) like '%KOV%') ) and alkm.alkmet_id in (select mete.alkmet_id from met_elem mete where "
+              "upper(addszemelynev(nev_kod)) like upper('%kov%')) ) and alkm.alkmet_id in (select mete.alkmet_id from met_elem mete where "
               "mete.elem_kod=12 and mete.ertek<1 union all select mete.alkmet_id from met_elem mete where mete.elem_kod=12 and mete.ertek>5) )");
 
     Chemistry only;

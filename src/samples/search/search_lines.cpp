@@ -295,7 +295,7 @@ Added chemistryLine(const Chemistry& c)
         v += QStringLiteral(" Name:") + c.name + QLatin1Char(';');
         k += QStringLiteral(" and exists (select 1 from alkmet_nev alkmn join szemelyt on szemelyt.nev_kod=alkmn.nev_kod where alkmn.alkmet_id=alkm.alkmet_id"
                             " and alkmn.nev_kod in (select nev_kod from szemelyt where upper(addszemelynev(nev_kod)) like ") +
-             containsPattern(c.name.toUpper()) + QStringLiteral(") )");
+             upperPattern(c.name) + QStringLiteral(") )");
     }
     const QString element = firstCode(c.elementId);
     if (!element.isEmpty() && element != QLatin1String("0")) {

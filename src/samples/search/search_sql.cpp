@@ -202,6 +202,8 @@ QString containsPattern(const QString& text)
     return db::quote(QLatin1Char('%') + db::likeEscape(text) + QLatin1Char('%'));
 }
 
+QString upperPattern(const QString& text) { return QStringLiteral("upper(") + containsPattern(text) + QLatin1Char(')'); }
+
 QString comparison(const QString& item)
 {
     const QString t = item.trimmed();
@@ -237,8 +239,9 @@ Built buildWith(const Criteria& c, const QString& keyedPrefix)
         case Kind::LikeFlat:
             if (text.isEmpty() || (k.kind == Kind::LikeFlat && boxChecked)) continue;
             for (const char* alias : k.joins) b.need(QLatin1String(alias));
-            // upper-cased, not trimmed: the server compares upper(column)
-            b.add(QString::fromLatin1(k.fragment).arg(containsPattern(text.toUpper())));
+            // not trimmed; upper-cased by the server, as the column is: the client's
+            // case rules need not be the database's (ß, ligatures under a libc locale)
+            b.add(QString::fromLatin1(k.fragment).arg(upperPattern(text)));
             break;
         case Kind::ChildrenTree:
             if (tree && !keyed) b.add(QLatin1String(k.fragment));

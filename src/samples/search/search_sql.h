@@ -89,6 +89,9 @@ QString searchSql(const Built& b, const QString& listOrder);
 
 // The LIKE literal of a text matched anywhere: '%text%' with the text escaped.
 QString containsPattern(const QString& text);
+// The same upper-cased by the server, for a comparison with upper(column): both
+// sides then follow the database's case rules, whatever the client's are.
+QString upperPattern(const QString& text);
 
 // A comparison chosen from a choice list ("<", "<=", "=", ">=", ">"), trimmed;
 // empty when it is the blank item or anything else.
