@@ -2,8 +2,12 @@
 
 #include "core/numinput.h"
 #include "exchange/import/importcheck.h"
+#include "exchange/import/tablesource.h"
+#include "importfiles.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 using namespace exchange;
 
@@ -220,6 +224,27 @@ TEST(Check, ARowWithANulIsOneFaultNamingItsCells)
     EXPECT_EQ(check.summary().good, 0);
     EXPECT_TRUE(check.summary().names.isEmpty());
     EXPECT_TRUE(check.summary().unknown.isEmpty());
+}
+
+// A NUL that a workbook's cell carries as _x0000_ reaches the check as a NUL and is
+// refused there like one read from a text file.
+TEST(Check, ANulEscapedInAWorkbookCellIsRefusedLikeAnyOther)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nul.xlsx");
+    writeXlsx(path, {{"Data", {{"Name", "Type", "Locality", "Description"}, {"A", "Geological", "Craton", "~a_x0000_b"}}}});
+    QString error;
+    SourceInfo info;
+    ImportTable table(openTableSource(path, {}, &info, &error));
+    ASSERT_TRUE(table.readHeader()) << error.toStdString();
+    DataRow row;
+    ASSERT_TRUE(table.next(row));
+    const ImportLookups l = lookups();
+    const QStringList header = table.header();
+    ImportSettings s = autoSettings(ImportKind::NewSamples, header, elements);
+    ImportCheck check(l, s, header);
+    EXPECT_EQ(faultsOf(check.check(row.number, row.cells)), QStringList{"3:A NUL character, which the database cannot store, in \"Description\"."});
+    EXPECT_EQ(check.summary().faulty, 1);
 }
 
 TEST(Check, PeopleColoursAndTheIdentifierAreLookedUp)

@@ -63,6 +63,10 @@ void writeXlsx(const QString& path, const QList<SheetSpec>& sheets)
                     xml += QString("<c r=\"%1\"><v>%2</v></c>").arg(ref, v.mid(1));
                 else if (v.startsWith('@'))
                     xml += QString("<c r=\"%1\" s=\"1\"><v>%2</v></c>").arg(ref, v.mid(1));
+                else if (v.startsWith('~'))
+                    xml += QString("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>").arg(ref, esc(v.mid(1)));
+                else if (v.startsWith('^'))
+                    xml += QString("<c r=\"%1\" t=\"str\"><f>A1</f><v>%2</v></c>").arg(ref, esc(v.mid(1)));
                 else {
                     xml += QString("<c r=\"%1\" t=\"s\"><v>%2</v></c>").arg(ref).arg(shared.size());
                     shared << v;

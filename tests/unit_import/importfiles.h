@@ -1,7 +1,8 @@
 #pragma once
 // Files for the import's tests: bytes written as they are, and small .xlsx
 // workbooks written through QuaZip (a cell "#12.5" is a number, "@45000" a
-// number in a date format, anything else a shared string).
+// number in a date format, "~text" an inline string, "^text" a formula's text
+// result, anything else a shared string).
 
 #include <QList>
 #include <QString>

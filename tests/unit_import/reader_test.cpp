@@ -201,3 +201,34 @@ TEST_F(Reader, XlsxFirstOrChosenSheet)
     EXPECT_TRUE(readAll(path, o).error.contains("Missing"));
     EXPECT_EQ(columnOfReference(u"AB12"), 27);
 }
+
+// A spreadsheet writes characters XML text cannot carry as _xHHHH_ (and the "_"
+// of a typed "_xHHHH_" as _x005F_): shared, inline and formula texts alike read as typed.
+TEST_F(Reader, XlsxEscapedCharactersReadAsTyped)
+{
+    const struct {
+        const char* stored;
+        QString read;
+    } cases[] = {
+        {"a_x0009_b", "a\tb"},
+        {"one_x000D__x000A_two", "one\r\ntwo"},
+        {"_x005F_x0041_", "_x0041_"},
+        {"_x005f_x0041_ lower-case digits", "_x0041_ lower-case digits"},
+        {"_xD83D__xDE00_", QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {"a_x0000_b", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+        // no escape: too short, not hex, not closed, an upper-case X, a 0x prefix
+        {"_x41_ _x12G4_ _x0041 _X0041_ _x0x41_", "_x41_ _x12G4_ _x0041 _X0041_ _x0x41_"},
+    };
+    QList<QStringList> rows{{"shared", "inline", "formula"}};
+    for (const auto& c : cases) {
+        const QString s = QString::fromLatin1(c.stored);
+        rows << QStringList{s, "~" + s, "^" + s};
+    }
+    const QString path = dir_.filePath("escaped.xlsx");
+    writeXlsx(path, {{"Data", rows}});
+    const ReadResult r = readAll(path);
+    ASSERT_EQ(r.error, QString());
+    ASSERT_EQ(r.rows.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(r.rows[qsizetype(i)], QStringList(3, cases[i].read)) << cases[i].stored;
+}

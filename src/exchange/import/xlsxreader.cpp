@@ -41,7 +41,42 @@ QString serialDate(double serial)
     return d.toString(Qt::ISODate);
 }
 
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    return -1;
+}
+
 }  // namespace
+
+QString decodeXmlEscapes(const QString& text)
+{
+    // A spreadsheet writes a character that XML text cannot carry (a control
+    // character) as _xHHHH_, and the "_" of a typed "_xHHHH_" as _x005F_, so that
+    // every such text reads back as typed.
+    if (!text.contains(QLatin1String("_x"))) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            int code = 0;
+            for (qsizetype k = i + 2; k < i + 6 && code >= 0; ++k) {
+                const int digit = hexDigit(text[k]);
+                code = digit < 0 ? -1 : code * 16 + digit;
+            }
+            if (code >= 0) {
+                out += QChar(char16_t(code));
+                i += 7;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
 
 int columnOfReference(QStringView ref)
 {
@@ -122,7 +157,7 @@ bool XlsxReader::readShared()
     QuaZipFile f(zip_.get());
     if (!f.open(QIODevice::ReadOnly)) return false;
     QXmlStreamReader x(&f);
-    QString current;
+    QString current, run;
     bool inSi = false, inRun = false, phonetic = false;
     while (!x.atEnd()) {
         x.readNext();
@@ -134,6 +169,7 @@ bool XlsxReader::readShared()
                 phonetic = true;
             } else if (x.name() == u"t" && inSi && !phonetic) {
                 inRun = true;
+                run.clear();
             }
         } else if (x.isEndElement()) {
             if (x.name() == u"si") {
@@ -141,11 +177,13 @@ bool XlsxReader::readShared()
                 inSi = false;
             } else if (x.name() == u"rPh") {
                 phonetic = false;
-            } else if (x.name() == u"t") {
+            } else if (x.name() == u"t" && inRun) {
+                // each run is escaped on its own
+                current += decodeXmlEscapes(run);
                 inRun = false;
             }
         } else if (x.isCharacters() && inRun) {
-            current += x.text();
+            run += x.text();
         }
     }
     return !x.hasError();
@@ -186,6 +224,7 @@ QString XlsxReader::cellText(const QString& type, const QString& style, const QS
         return ok && i >= 0 && i < shared_.size() ? shared_[i] : QString();
     }
     if (type == u"b") return value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type == u"str") return decodeXmlEscapes(value);  // a formula's text
     if (type.isEmpty() || type == u"n") {
         const int s = style.isEmpty() ? -1 : style.toInt();
         if (s >= 0 && size_t(s) < dateStyle_.size() && dateStyle_[s]) {
@@ -223,11 +262,12 @@ bool XlsxReader::next(QStringList& cells, qint64& number)
                 if (xml_.name() == u"v") {
                     value = xml_.readElementText();
                 } else if (xml_.name() == u"is") {
+                    // an inline string: its text or its runs, each escaped on its own
                     while (xml_.readNextStartElement()) {
-                        if (xml_.name() == u"t") value += xml_.readElementText();
+                        if (xml_.name() == u"t") value += decodeXmlEscapes(xml_.readElementText());
                         else if (xml_.name() == u"r") {
                             while (xml_.readNextStartElement()) {
-                                if (xml_.name() == u"t") value += xml_.readElementText();
+                                if (xml_.name() == u"t") value += decodeXmlEscapes(xml_.readElementText());
                                 else xml_.skipCurrentElement();
                             }
                         } else xml_.skipCurrentElement();

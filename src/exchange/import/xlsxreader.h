@@ -47,6 +47,10 @@ private:
     QString error_;
 };
 
+// A cell's text as stored in the sheet's XML, with the _xHHHH_ escapes read as the
+// characters they stand for ("a_x0009_b" -> a, tab, b; "_x005F_x0041_" -> "_x0041_").
+QString decodeXmlEscapes(const QString& text);
+
 // "B12" -> 1 (the column, from 0); -1 when the reference has no letters.
 int columnOfReference(QStringView ref);
 
