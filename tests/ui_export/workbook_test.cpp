@@ -117,6 +117,8 @@ TEST_F(ExportTest, TheWorkbookKeepsTextsAsTextsAndNumbersExactlyAndCountsWhatACe
     loadFixture();
     admin().exec("update samplet set sample_name = 'Plain 😀 ő', short_d = '=HYPERLINK(\"http://x\",\"y\")',"
                  " description = repeat('ő', 40000) where sample_id = 9003");
+    // control characters, and a typed text that looks like the workbook's escape of one
+    admin().exec("update samplet set sample_name = E'tab\\there\\r\\nbell\\x07 _x0041_ _x005F_x0042_' where sample_id = 9002");
     admin().exec("insert into alk_met (alkmet_id, sample_id, met_id) values (9814, 9003, 9801)");
     admin().exec("insert into met_elem (alkmet_id, elem_kod, sample_id, ertek)"
                  " values (9814, 9901, 9003, 0.1::float8 + 0.2::float8), (9814, 9902, 9003, 123456.789012345)");
@@ -134,6 +136,7 @@ TEST_F(ExportTest, TheWorkbookKeepsTextsAsTextsAndNumbersExactlyAndCountsWhatACe
     EXPECT_EQ(plain.value(1), "Plain 😀 ő");
     EXPECT_EQ(plain.value(4), "=HYPERLINK(\"http://x\",\"y\")");
     EXPECT_EQ(plain.value(5), QString(32767, u'ő'));
+    EXPECT_EQ(rowOf(sheetRows(file, "Samples"), "9002").value(1), "tab\there\r\nbell\x07 _x0041_ _x005F_x0042_");
     const QByteArray samplesXml = sheetXml(file, 1);
     EXPECT_FALSE(samplesXml.contains("<f>")) << "no cell is a formula";
     EXPECT_TRUE(cellXml(samplesXml, "E4").contains("t=\"inlineStr\"")) << cellXml(samplesXml, "E4").toStdString();

@@ -41,6 +41,28 @@ void check(lxw_error e)
     if (e != LXW_NO_ERROR) throw WorkbookFailed{QString::fromUtf8(xl().lxw_strerror(e))};
 }
 
+// The library writes a control character as _xHHHH_, which a spreadsheet reads
+// back as the character; a typed text that looks like such an escape ("_x0041_")
+// would be read as the character too. Its underscore is written as _x005F_, as
+// the spreadsheet itself does, so that the cell reads as typed. The escape is
+// ASCII, and UTF-8 holds no ASCII byte inside another character.
+QByteArray keepTypedEscapes(const QByteArray& utf8)
+{
+    if (!utf8.contains("_x")) return utf8;
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+    QByteArray out;
+    out.reserve(utf8.size() + 14);
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const bool escape = utf8[i] == '_' && i + 6 < utf8.size() && utf8[i + 1] == 'x' && hex(utf8[i + 2]) && hex(utf8[i + 3]) &&
+                            hex(utf8[i + 4]) && hex(utf8[i + 5]) && utf8[i + 6] == '_';
+        if (escape)
+            out += "_x005F_";
+        else
+            out += utf8[i];
+    }
+    return out;
+}
+
 // libxlsxwriter prints numbers with snprintf, which follows LC_NUMERIC: under a
 // locale that writes decimal commas the workbook would hold "51,2" where a number
 // belongs. The writing thread reads and prints numbers the C way meanwhile.
@@ -221,7 +243,7 @@ private:
         ws_ = book_.addSheet(workbookSheetName(name_, ++part_));
         row_ = 0;
         for (size_t c = 0; c < header_.size(); ++c)
-            check(xl().worksheet_write_string(ws_, 0, lxw_col_t(c), header_[c].constData(), book_.header));
+            check(xl().worksheet_write_string(ws_, 0, lxw_col_t(c), keepTypedEscapes(header_[c]).constData(), book_.header));
         if (!header_.empty()) xl().worksheet_set_column(ws_, 0, lxw_col_t(header_.size() - 1), 14, nullptr);
         xl().worksheet_freeze_panes(ws_, 1, 0);
     }
@@ -229,7 +251,7 @@ private:
     void writeText(int col, const QByteArray& utf8)
     {
         // always a string cell: a text that starts with "=" is not a formula here
-        check(xl().worksheet_write_string(ws_, row_, lxw_col_t(col), utf8.constData(), nullptr));
+        check(xl().worksheet_write_string(ws_, row_, lxw_col_t(col), keepTypedEscapes(utf8).constData(), nullptr));
     }
 
     Book& book_;
