@@ -30,7 +30,11 @@ create table if not exists history (
   old_values jsonb,                         -- update: the changed columns; delete: the row
   new_values jsonb                          -- update: the changed columns; insert: the row
 );
-create index if not exists history_row on history (table_name, row_key);
+-- a record's history; with hist_id and xact_id in the index, the test whether a
+-- record was changed after a given row reads only the later entries, from the index
+-- alone, however long the record's history has grown
+create index if not exists history_row_since on history (table_name, row_key, hist_id) include (xact_id);
+drop index if exists history_row;
 create index if not exists history_sample on history (sample_id) where sample_id is not null;
 create index if not exists history_owner on history (table_name, owner_id) where owner_id is not null;
 
@@ -72,7 +76,8 @@ $$;
 -- (enable_nestloop off), which pairs one row or 50 000 alike, where a nested loop
 -- planned for one row would take 50 000 x 50 000 steps. And the compilation to
 -- machine code (jit) that a guess of millions of rows starts is switched off: it
--- costs seconds for a statement of milliseconds.
+-- costs seconds for a statement of milliseconds. The pairing of a batch edit's
+-- rows sorts or hashes them in memory (work_mem), not in temporary files.
 
 -- The row trigger of an update that changes a row's key (rare). Arguments: key
 -- columns, sample column, owner column, generated columns, hashed columns; each a
@@ -120,6 +125,9 @@ declare
   generated text;
   row_r text;
   diff text;
+  changed text;
+  colmap jsonb;
+  ins_set text;
   skip_r text := '';
   sample_r text := 'null::pg_catalog.int4';
   sample_n text := 'null::pg_catalog.int4';
@@ -161,31 +169,48 @@ begin
   end if;
   -- an update's changed columns, one branch per stored column; a type without an
   -- equality compares its jsonb
-  select string_agg(format('select %1$L::pg_catalog.text as k, %2$s as o, %3$s as n where %4$s', a.attname,
-                           case when a.attname = any (hashed) then format('pg_catalog.to_jsonb(pg_catalog.md5(pg_catalog.to_jsonb(o.%I) #>> ''{}''))', a.attname)
-                                else format('pg_catalog.to_jsonb(o.%I)', a.attname) end,
-                           case when a.attname = any (hashed) then format('pg_catalog.to_jsonb(pg_catalog.md5(pg_catalog.to_jsonb(n.%I) #>> ''{}''))', a.attname)
-                                else format('pg_catalog.to_jsonb(n.%I)', a.attname) end,
-                           case when exists (select 1 from pg_opclass c join pg_am m on m.oid = c.opcmethod
-                                             where m.amname = 'btree' and c.opcdefault
-                                               and (c.opcintype = a.atttypid
-                                                    or exists (select 1 from pg_cast k where k.castsource = a.atttypid
-                                                               and k.casttarget = c.opcintype and k.castmethod = 'b')))
-                                then format('o.%1$I is distinct from n.%1$I', a.attname)
-                                else format('pg_catalog.to_jsonb(o.%1$I) is distinct from pg_catalog.to_jsonb(n.%1$I)', a.attname) end),
-                    E'\n        union all ' order by a.attname)
-    into diff
-  from pg_attribute a
-  where a.attrelid = p_table and a.attnum > 0 and not a.attisdropped and a.attgenerated = '';
+  -- (and the same parts as the names of a row's changed columns, and each column's
+  -- old and new value by name, for the inserts of one set of changed columns)
+  select string_agg(format('select %1$L::pg_catalog.text as k, %2$s as o, %3$s as n where %4$s', x.col, x.o, x.n, x.cond),
+                    E'\n        union all ' order by x.col),
+         format('pg_catalog.array_to_string(array[%s]::pg_catalog.text[], %L)',
+                string_agg(format('case when %s then %L end', x.cond, x.col), ', ' order by x.col), ','),
+         jsonb_object_agg(x.col, jsonb_build_array(x.o, x.n))
+    into diff, changed, colmap
+  from (select a.attname::text as col,
+               case when a.attname = any (hashed) then format('pg_catalog.to_jsonb(pg_catalog.md5(pg_catalog.to_jsonb(o.%I) #>> ''{}''))', a.attname)
+                    else format('pg_catalog.to_jsonb(o.%I)', a.attname) end as o,
+               case when a.attname = any (hashed) then format('pg_catalog.to_jsonb(pg_catalog.md5(pg_catalog.to_jsonb(n.%I) #>> ''{}''))', a.attname)
+                    else format('pg_catalog.to_jsonb(n.%I)', a.attname) end as n,
+               case when exists (select 1 from pg_opclass c join pg_am m on m.oid = c.opcmethod
+                                 where m.amname = 'btree' and c.opcdefault
+                                   and (c.opcintype = a.atttypid
+                                        or exists (select 1 from pg_cast k where k.castsource = a.atttypid
+                                                   and k.casttarget = c.opcintype and k.castmethod = 'b')))
+                    then format('o.%1$I is distinct from n.%1$I', a.attname)
+                    else format('pg_catalog.to_jsonb(o.%1$I) is distinct from pg_catalog.to_jsonb(n.%1$I)', a.attname) end as cond
+        from pg_attribute a
+        where a.attrelid = p_table and a.attnum > 0 and not a.attisdropped and a.attgenerated = '') x;
+  -- the insert of the rows of one set of changed columns: the values of those
+  -- columns (two %s, filled in by the trigger), the rows of that set when there are
+  -- several ($2)
+  ins_set := format('insert into public.history (table_name, row_key, sample_id, owner_id, action, user_id, old_values, new_values)'
+                    ' select %L, %s, %s, %s, ''U'', $1, pg_catalog.jsonb_build_object(%%s), pg_catalog.jsonb_build_object(%%s)'
+                    ' from new_rows n join old_rows o on %s', tname, key_n, sample_n, owner_n, key_join);
   if exists (select 1 from pg_attribute where attrelid = p_table and attname = 'import_batch' and not attisdropped) then
     skip_r := ' where r.import_batch is null or r.import_batch::text is distinct from '
               'pg_catalog.current_setting(''saxora.import_batch'', true)';
   end if;
   execute format($f$
 create or replace function %1$I() returns trigger
-language plpgsql security definer set jit = off set enable_nestloop = off set plan_cache_mode = force_generic_plan as $body$
+language plpgsql security definer set jit = off set enable_nestloop = off set plan_cache_mode = force_generic_plan
+  set work_mem = '64MB' as $body$
 declare
   uid pg_catalog.int4 := nullif(pg_catalog.current_setting('saxora.user_id', true), '')::pg_catalog.int4;
+  sets pg_catalog.text[];
+  cols pg_catalog.text;
+  o_args pg_catalog.text;
+  n_args pg_catalog.text;
 begin
   if tg_op = 'UPDATE' then
     if (select pg_catalog.count(*) from (select from new_rows limit 9) few) <= 8 then
@@ -199,14 +224,34 @@ begin
                where j.o -> e.key is distinct from e.value) d
       where d.o is not null;
     else
-      -- many rows (a batch edit, an undo): each stored column compared by its type
-      insert into public.history (table_name, row_key, sample_id, owner_id, action, user_id, old_values, new_values)
-      select %2$L, d.k, d.s, d.w, 'U', uid, d.v[1], d.v[2]
-      from (select %3$s as k, %4$s as s, %5$s as w,
-                   (select array[pg_catalog.jsonb_object_agg(c.k, c.o), pg_catalog.jsonb_object_agg(c.k, c.n)]
-                    from (%7$s) c) as v
-            from new_rows n join old_rows o on %6$s) d
-      where d.v[1] is not null;
+      -- many rows (a batch edit, an undo): each stored column compared by its type.
+      -- First the sets of columns the rows changed (a batch edit changes one set, an
+      -- undo one per set it writes back); for a few sets, one insert per set that
+      -- builds only those columns' values
+      select pg_catalog.array_agg(distinct x.c) into sets
+      from (select %15$s as c from new_rows n join old_rows o on %6$s) x;
+      if pg_catalog.cardinality(sets) <= 4 then
+        foreach cols in array sets loop
+          continue when cols = '';
+          select pg_catalog.string_agg(pg_catalog.format('%%L, %%s', c, %16$L::pg_catalog.jsonb -> c ->> 0), ', '),
+                 pg_catalog.string_agg(pg_catalog.format('%%L, %%s', c, %16$L::pg_catalog.jsonb -> c ->> 1), ', ')
+            into o_args, n_args
+          from pg_catalog.unnest(pg_catalog.string_to_array(cols, ',')) c;
+          execute pg_catalog.format(%17$L, o_args, n_args)
+                  || case when pg_catalog.cardinality(sets) > 1 then %18$L else '' end
+            using uid, cols;
+        end loop;
+      else
+        -- rows of many sets: the columns of each row gathered one by one
+        -- (offset 0: the comparison made once a row, not once for each use of v)
+        insert into public.history (table_name, row_key, sample_id, owner_id, action, user_id, old_values, new_values)
+        select %2$L, d.k, d.s, d.w, 'U', uid, d.v[1], d.v[2]
+        from (select %3$s as k, %4$s as s, %5$s as w,
+                     (select array[pg_catalog.jsonb_object_agg(c.k, c.o), pg_catalog.jsonb_object_agg(c.k, c.n)]
+                      from (%7$s) c) as v
+              from new_rows n join old_rows o on %6$s offset 0) d
+        where d.v[1] is not null;
+      end if;
     end if;
   elsif tg_op = 'INSERT' then
     insert into public.history (table_name, row_key, sample_id, owner_id, action, user_id, new_values)
@@ -219,7 +264,7 @@ begin
 end
 $body$
 $f$, fname, tname, key_n, sample_n, owner_n, key_join, diff, key_r, sample_r, owner_r, replace(row_r, '@', 'r'), skip_r,
-     replace(row_r, '@', 'o'), replace(row_r, '@', 'n'));
+     replace(row_r, '@', 'o'), replace(row_r, '@', 'n'), changed, colmap, ins_set, ' where ' || changed || ' = $2');
   execute format('revoke all on function %I() from public', fname);
   args := format('%L, %L, %L, %L, %L', keys, p_sample, p_owner, generated, p_hashed);
   execute format('drop trigger if exists history_ins on %s', p_table);

@@ -100,8 +100,13 @@ begin
       left_over := left_over + g.rows;
       continue;
     end if;
-    -- the record's key as history_key wrote it
-    select string_agg(format('t.%I::text', a.attname), $q$ || ',' || $q$ order by k.o) into key_expr
+    -- the row's match by its key: a key of one integer column compared as an integer,
+    -- so that the table's primary key finds the rows (a text compare reads the whole
+    -- table); a key of several columns as the text history_key wrote
+    select case when count(*) = 1 and min(a.atttypid::regtype::text) in ('integer', 'bigint', 'smallint')
+                then format('t.%I = s.row_key::%s', min(a.attname), min(a.atttypid::regtype::text))
+                else format('(%s) = s.row_key', string_agg(format('t.%I::text', a.attname), $q$ || ',' || $q$ order by k.o)) end
+      into key_expr
     from pg_index i cross join unnest(i.indkey) with ordinality k(att, o)
     join pg_attribute a on a.attrelid = i.indrelid and a.attnum = k.att
     where i.indrelid = g.table_name::regclass and i.indisprimary;
@@ -115,9 +120,9 @@ begin
     if g.action = 'U' then
       src := src || format(' and array(select jsonb_object_keys(%s) order by 1) = %L', vals, g.cols);
       select string_agg(format('%I = (s.v).%I', c, c), ', ') into assign from unnest(g.cols) c;
-      body := format('update %I t set %s from (@SRC@) s where (%s) = s.row_key', g.table_name, assign, key_expr);
+      body := format('update %I t set %s from (@SRC@) s where %s', g.table_name, assign, key_expr);
     elsif (g.action = 'I') = p_old then
-      body := format('delete from %I t using (@SRC@) s where (%s) = s.row_key', g.table_name, key_expr);
+      body := format('delete from %I t using (@SRC@) s where %s', g.table_name, key_expr);
     else
       -- the stored columns (generated ones are computed again)
       select string_agg(format('%I', a.attname), ', ' order by a.attnum),
