@@ -60,7 +60,7 @@ $$;
 -- the rest is restored and nothing fails. Runs with the caller's rights.
 create or replace function change_set_restore(p_xact xid8, p_old boolean, p_changed_too boolean, p_ignored xid8[],
                                               out restored integer, out left_over integer)
-language plpgsql as $$
+language plpgsql set work_mem = '64MB' as $$
 declare
   g record;
   r record;
@@ -74,17 +74,21 @@ declare
 begin
   restored := 0;
   left_over := 0;
+  -- the groups of all the change set's rows: each group's statement leaves the rows
+  -- changed since itself, so the test runs once a row, not twice (only the pictures,
+  -- which are counted here, are tested here)
   for g in
     select h.table_name, h.action,
            case when h.action = 'U' then
              array(select jsonb_object_keys(case when p_old then h.old_values else h.new_values end) order by 1)
            end as cols,
-           count(*) as rows
+           count(*) filter (where h.table_name = 'kepekt'
+                              and (p_changed_too or not exists (select 1 from history l
+                                                                where l.table_name = h.table_name and l.row_key = h.row_key
+                                                                  and l.hist_id > h.hist_id and l.xact_id <> h.xact_id
+                                                                  and l.xact_id <> all (p_ignored)))) as pictures
     from history h
     where h.xact_id = p_xact
-      and (p_changed_too or not exists (select 1 from history l
-                                        where l.table_name = h.table_name and l.row_key = h.row_key and l.hist_id > h.hist_id
-                                          and l.xact_id <> h.xact_id and l.xact_id <> all (p_ignored)))
     group by 1, 2, 3
     -- rows written back before rows put back or removed; a record before the rows
     -- that refer to it when rows are put back, after them when rows are removed
@@ -97,7 +101,7 @@ begin
   loop
     -- a picture is kept in the history by its md5 only: it cannot be written back
     if g.table_name = 'kepekt' and (g.action <> 'U' or 'kep' = any (g.cols)) then
-      left_over := left_over + g.rows;
+      left_over := left_over + g.pictures;
       continue;
     end if;
     -- the row's match by its key: a key of one integer column compared as an integer,
