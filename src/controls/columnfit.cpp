@@ -11,7 +11,8 @@
 
 namespace controls {
 
-ColumnFit::ColumnFit(QTableView* view) : QObject(view), view_(view)
+ColumnFit::ColumnFit(QTableView* view)
+    : QObject(view), view_(view), viewport_(view->viewport()), headerViewport_(view->horizontalHeader()->viewport())
 {
     QHeaderView* h = view_->horizontalHeader();
     h->setStretchLastSection(false);
@@ -201,10 +202,10 @@ void ColumnFit::fit()
 
 bool ColumnFit::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == view_->horizontalHeader()->viewport()) {
+    if (o == headerViewport_) {
         if (e->type() == QEvent::MouseButtonPress) mouseOnHeader_ = true;
         if (e->type() == QEvent::MouseButtonRelease) mouseOnHeader_ = false;
-    } else if (o == view_->viewport() && e->type() == QEvent::Resize) {
+    } else if (o == viewport_ && e->type() == QEvent::Resize) {
         fit();
     } else if (o == view_ && (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)) {
         contentChanged();

@@ -50,6 +50,10 @@ private:
     void sectionResized(int column, int oldSize, int newSize);
 
     QTableView* view_;
+    // the two viewports whose events the filter reads, kept so that the filter never
+    // calls into the view: it still receives events while the view is destroyed
+    const QObject* viewport_;
+    const QObject* headerViewport_;
     QPointer<QAbstractItemModel> model_;
     std::vector<int> base_;
     std::vector<int> need_;

@@ -8,12 +8,17 @@ const XlsxLib* xlsxLib(QString* error)
 {
     static QString failure;
     static const XlsxLib* lib = [] {
-        void* handle = dlopen(SAXORA_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        // a namespace of its own: the library and everything it links (its zip writer
+        // among them) see only each other, and none of the program's symbols can take
+        // the place of theirs, nor theirs of the program's (an allocator the program
+        // brings, a debugging runtime's, stays the program's alone)
+        void* handle = dlmopen(LM_ID_NEWLM, SAXORA_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             failure = QStringLiteral("The workbook writer cannot be loaded: %1").arg(QString::fromLocal8Bit(dlerror()));
             return static_cast<const XlsxLib*>(nullptr);
         }
-        auto* l = new XlsxLib;  // kept for the life of the program, as the library is
+        static XlsxLib table;  // kept for the life of the program, as the library is
+        XlsxLib* l = &table;
 #define SAXORA_XLSX_LOAD(name)                                                               \
     l->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                     \
     if (!l->name) {                                                                          \

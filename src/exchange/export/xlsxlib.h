@@ -2,8 +2,8 @@
 // libxlsxwriter, loaded apart from the rest of the program. Its zip writer
 // (libminizip) and QuaZip, which the import reads workbooks with, export functions
 // of the same names with other arguments: linked side by side, the calls of one
-// land in the other and the program crashes. The library is opened with its own
-// symbols ahead of the program's (RTLD_DEEPBIND) and called through this table.
+// land in the other and the program crashes. The library is opened in a link-map
+// namespace of its own (dlmopen) and called through this table.
 
 #include <xlsxwriter.h>
 #include <QString>
