@@ -132,10 +132,10 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
             const int j = blockCommentEnd(sql, i);
             out += QStringView(sql).mid(i, j - i);
             i = j;
-        } else if (c == QLatin1Char('$') && (i == 0 || !identPart(sql[i - 1]))) {
+        } else if (c == QLatin1Char('$') && (i == 0 || !wordPart(sql[i - 1]))) {
             // dollar quote $tag$...$tag$: the tag is empty or a word that does not start
             // with a digit and may hold digits after that ($x1$); a lone $1 is a
-            // positional reference, left alone
+            // positional reference, left alone. A $ that continues a name (x$$) opens none.
             int j = i + 1;
             if (j < n && identStart(sql[j]))
                 while (j < n && identPart(sql[j])) ++j;
@@ -173,6 +173,11 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
             if (!found)
                 throw DbError(QStringLiteral("The statement's parameter :%1 has no value.").arg(name),
                               QStringLiteral("42P02"));
+            // A literal that touches a word or a quoted text joins it: E'...' reads
+            // backslashes as escapes, X'...' and B'...' are bit strings, x:b gives the
+            // word xtrue, and 'a':p or :p'a' one string holding both. A blank keeps it apart.
+            auto joins = [](QChar c) { return wordPart(c) || c == QLatin1Char('\'') || c == QLatin1Char('"'); };
+            if (i > 0 && joins(sql[i - 1])) out += QLatin1Char(' ');
             if (binary && found->kind() == Value::Kind::Bytes) {
                 // one placeholder per name, however often the statement uses it
                 size_t k = 0;
@@ -185,6 +190,7 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
             } else {
                 out += literal(*found);
             }
+            if (j < n && joins(sql[j])) out += QLatin1Char(' ');
             i = j;
         } else {
             out += c;
