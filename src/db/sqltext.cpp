@@ -132,10 +132,10 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
             const int j = blockCommentEnd(sql, i);
             out += QStringView(sql).mid(i, j - i);
             i = j;
-        } else if (c == QLatin1Char('$') && (i == 0 || !wordPart(sql[i - 1]))) {
+        } else if (c == QLatin1Char('$') && (i == 0 || !identPart(sql[i - 1]))) {
             // dollar quote $tag$...$tag$: the tag is empty or a word that does not start
             // with a digit and may hold digits after that ($x1$); a lone $1 is a
-            // positional reference, left alone. A $ that continues a name (x$$) opens none.
+            // positional reference, left alone
             int j = i + 1;
             if (j < n && identStart(sql[j]))
                 while (j < n && identPart(sql[j])) ++j;
@@ -191,6 +191,12 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
                 out += literal(*found);
             }
             if (j < n && joins(sql[j])) out += QLatin1Char(' ');
+            i = j;
+        } else if (identPart(c)) {
+            // a word as a whole: a $ inside it (x$$) continues it and opens no dollar quote
+            int j = i + 1;
+            while (j < n && wordPart(sql[j])) ++j;
+            out += QStringView(sql).mid(i, j - i);
             i = j;
         } else {
             out += c;
