@@ -132,10 +132,11 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
             const int j = blockCommentEnd(sql, i);
             out += QStringView(sql).mid(i, j - i);
             i = j;
-        } else if (c == QLatin1Char('$') && (i == 0 || !identPart(sql[i - 1]))) {
+        } else if (c == QLatin1Char('$') && (out.isEmpty() || !identPart(out.back()))) {
             // dollar quote $tag$...$tag$: the tag is empty or a word that does not start
             // with a digit and may hold digits after that ($x1$); a lone $1 is a
-            // positional reference, left alone
+            // positional reference, left alone. What was written decides, as the server
+            // reads it: after a bound literal (:p $$) a $$ opens a quote.
             int j = i + 1;
             if (j < n && identStart(sql[j]))
                 while (j < n && identPart(sql[j])) ++j;
