@@ -176,8 +176,9 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
                               QStringLiteral("42P02"));
             // A literal that touches a word or a quoted text joins it: E'...' reads
             // backslashes as escapes, X'...' and B'...' are bit strings, x:b gives the
-            // word xtrue, and 'a':p or :p'a' one string holding both. A blank keeps it apart.
-            auto joins = [](QChar c) { return wordPart(c) || c == QLatin1Char('\'') || c == QLatin1Char('"'); };
+            // word xtrue, 'a':p or :p'a' one string holding both, and U&:p a string whose
+            // backslashes are escapes. A blank keeps it apart.
+            auto joins = [](QChar c) { return wordPart(c) || c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('&'); };
             if (i > 0 && joins(sql[i - 1])) out += QLatin1Char(' ');
             if (binary && found->kind() == Value::Kind::Bytes) {
                 // one placeholder per name, however often the statement uses it

@@ -59,6 +59,7 @@ TEST(BindParams, LeavesAloneWhatTheServerReadsAsQuotedOrCommented)
         // a literal written straight after a word would join it
         {"E before a parameter makes no escape string", "select E:p", {{"p", "\\'; drop table t; --"}}, "select E '\\''; drop table t; --'"},
         {"X before a parameter makes no bit string", "select X:p", {{"p", "1f"}}, "select X '1f'"},
+        {"U& before a parameter makes no Unicode escapes", "select U&:p", {{"p", "\\0041"}}, "select U& '\\0041'"},
         {"a word and a literal stay two tokens", "select 1:p, a:q", {{"p", 5}, {"q", true}}, "select 1 5, a true"},
         {"a literal after a string stays a literal of its own", "select 'a':p", {{"p", "' or 1=1"}}, "select 'a' ''' or 1=1'"},
         {"so does one before a string or a word", "select :p'a', :q$1", {{"p", "x"}, {"q", 2}}, "select 'x' 'a', 2 $1"},
