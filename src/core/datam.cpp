@@ -1,6 +1,7 @@
 #include "core/datam.h"
 
 #include "buildconfig.h"
+#include "core/connectionini.h"
 #include "core/inifile.h"
 #include "core/messages.h"
 #include "core/modal.h"
@@ -70,15 +71,8 @@ QString Tdm::readConnectionIni(const QString& iniPath, db::ConnectSettings& s)
 {
     IniFile ini;
     if (!QFileInfo(iniPath).isFile() || !ini.load(iniPath)) return msg::iniMissing;
-    const QString section = QStringLiteral("DataBase");
-    if (!ini.hasSection(section)) return msg::iniSectionMissing;
-    QStringList missing;
-    for (const char* key : {"host", "databasename"})
-        if (!ini.hasKey(section, QLatin1String(key))) missing << QLatin1String(key);
-    if (!missing.isEmpty()) return msg::iniKeysMissing.arg(missing.join(QStringLiteral(", ")));
-    s.host = ini.readString(section, QStringLiteral("host"));
-    s.database = ini.readString(section, QStringLiteral("databasename"));
-    s.port = ini.readInteger(section, QStringLiteral("port"), 0);
+    const QString read = connectionSettings(ini, s);
+    if (read != QLatin1String("Ok")) return read;
     s.user = accountName();
     s.password = accountPassword();
     return QStringLiteral("Ok");

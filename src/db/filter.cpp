@@ -150,6 +150,13 @@ private:
     }
     Pred factor()
     {
+        // each "not" and "(" goes one call deeper: a text of thousands of them would
+        // end the program with a stack overflow instead of a message
+        if (++depth_ > maxDepth) fail(QStringLiteral("nested more than %1 deep").arg(maxDepth));
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
         if (keyword("not")) {
             ++pos_;
             Pred inner = factor();
@@ -227,10 +234,12 @@ private:
         fail(QStringLiteral("a number or a quoted text expected after %1%2").arg(field, op));
     }
 
+    static constexpr int maxDepth = 200;
     QString text_;
     const RowStore& store_;
     std::vector<Token> toks_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

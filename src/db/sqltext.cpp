@@ -132,10 +132,11 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
             const int j = blockCommentEnd(sql, i);
             out += QStringView(sql).mid(i, j - i);
             i = j;
-        } else if (c == QLatin1Char('$') && (i == 0 || !identPart(sql[i - 1]))) {
+        } else if (c == QLatin1Char('$') && (out.isEmpty() || !identPart(out.back()))) {
             // dollar quote $tag$...$tag$: the tag is empty or a word that does not start
             // with a digit and may hold digits after that ($x1$); a lone $1 is a
-            // positional reference, left alone
+            // positional reference, left alone. What was written decides, as the server
+            // reads it: after a bound literal (:p $$) a $$ opens a quote.
             int j = i + 1;
             if (j < n && identStart(sql[j]))
                 while (j < n && identPart(sql[j])) ++j;
@@ -173,6 +174,12 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
             if (!found)
                 throw DbError(QStringLiteral("The statement's parameter :%1 has no value.").arg(name),
                               QStringLiteral("42P02"));
+            // A literal that touches a word or a quoted text joins it: E'...' reads
+            // backslashes as escapes, X'...' and B'...' are bit strings, x:b gives the
+            // word xtrue, 'a':p or :p'a' one string holding both, and U&:p a string whose
+            // backslashes are escapes. A blank keeps it apart.
+            auto joins = [](QChar c) { return wordPart(c) || c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('&'); };
+            if (i > 0 && joins(sql[i - 1])) out += QLatin1Char(' ');
             if (binary && found->kind() == Value::Kind::Bytes) {
                 // one placeholder per name, however often the statement uses it
                 size_t k = 0;
@@ -185,6 +192,13 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
             } else {
                 out += literal(*found);
             }
+            if (j < n && joins(sql[j])) out += QLatin1Char(' ');
+            i = j;
+        } else if (identPart(c)) {
+            // a word as a whole: a $ inside it (x$$) continues it and opens no dollar quote
+            int j = i + 1;
+            while (j < n && wordPart(sql[j])) ++j;
+            out += QStringView(sql).mid(i, j - i);
             i = j;
         } else {
             out += c;

@@ -58,6 +58,13 @@ TEST(DatasetFilter, RefusesBadExpressionsAndMissingFields)
     Dataset d = samples();
     for (const char* bad : {"nosuch=1", "type=", "type=1 and", "(type=1", "type ~ 1"})
         EXPECT_THROW(d.setFilter(QString::fromLatin1(bad)), db::DbError) << bad;
+    // nesting deep enough to overflow the stack is refused with a message
+    const QString deep = QString("(").repeated(100000) + "type=1" + QString(")").repeated(100000);
+    EXPECT_THROW(d.setFilter(deep), db::DbError);
+    EXPECT_THROW(d.setFilter(QString("not ").repeated(100000) + "type=1"), db::DbError);
+    d.setFilter(QString("(").repeated(150) + "not type=1" + QString(")").repeated(150));
+    d.setFiltered(true);
+    EXPECT_EQ(d.rowCount(), 5) << "a nesting that ordinary expressions reach still works";
 }
 
 TEST(DatasetSort, IsStableAscendingWithNullsFirstAndKeepsTheFilter)

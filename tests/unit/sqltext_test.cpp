@@ -50,9 +50,19 @@ TEST(BindParams, LeavesAloneWhatTheServerReadsAsQuotedOrCommented)
         {"name'...' is a plain string", "select name'a\\', ':p'", {{"p", 7}}, "select name'a\\', ':p'"},
         {"date'...' is a plain string", "select date'\\', ':p'", {{"p", 7}}, "select date'\\', ':p'"},
         {"a lone E makes an escape string", "select E'\\'', :p", {{"p", 7}}, "select E'\\'', 7"},
+        {"a $ inside a name opens no dollar quote", "select x$$$, :p, '$$'", {{"p", 7}}, "select x$$$, 7, '$$'"},
+        {"a dollar quote right after another", "select $$$$$$ :p $$, :p", {{"p", 7}}, "select $$$$$$ :p $$, 7"},
+        {"a dollar quote right after a parameter", "select :p$$ :p $$, :p", {{"p", 7}}, "select 7 $$ :p $$, 7"},
         {"so does a lone e after a blank", "select e'\\' :p', :p", {{"p", 7}}, "select e'\\' :p', 7"},
         {"a comment ends at a carriage return", "select 1 -- c\r, :p", {{"p", 7}}, "select 1 -- c\r, 7"},
         {"a string after such a comment", "select 1 -- c\r, ' \n:p '", {{"p", 7}}, "select 1 -- c\r, ' \n:p '"},
+        // a literal written straight after a word would join it
+        {"E before a parameter makes no escape string", "select E:p", {{"p", "\\'; drop table t; --"}}, "select E '\\''; drop table t; --'"},
+        {"X before a parameter makes no bit string", "select X:p", {{"p", "1f"}}, "select X '1f'"},
+        {"U& before a parameter makes no Unicode escapes", "select U&:p", {{"p", "\\0041"}}, "select U& '\\0041'"},
+        {"a word and a literal stay two tokens", "select 1:p, a:q", {{"p", 5}, {"q", true}}, "select 1 5, a true"},
+        {"a literal after a string stays a literal of its own", "select 'a':p", {{"p", "' or 1=1"}}, "select 'a' ''' or 1=1'"},
+        {"so does one before a string or a word", "select :p'a', :q$1", {{"p", "x"}, {"q", 2}}, "select 'x' 'a', 2 $1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(bindParams(c.sql, c.params).toStdString(), c.expected.toStdString()) << c.name;

@@ -89,20 +89,6 @@ private:
     locale_t old_ = nullptr;
 };
 
-// significant digits of a decimal text ("-0.012300" has 3)
-int significantDigits(const QByteArray& t)
-{
-    QByteArray digits;
-    for (char ch : t) {
-        if (ch == 'e' || ch == 'E') break;
-        if (ch >= '0' && ch <= '9') digits += ch;
-    }
-    qsizetype from = 0, to = digits.size();
-    while (from < to && digits[from] == '0') ++from;
-    while (to > from && digits[to - 1] == '0') --to;
-    return int(to - from);
-}
-
 class Book {
 public:
     Book(const QString& path, const ExportJob& job) : sheetRows(std::max(job.sheetRows, 2))
@@ -178,16 +164,9 @@ public:
             writeText(col, utf8);
             return;
         }
-        QString s = QString::fromUtf8(utf8);
-        if (s.size() <= workbookTextLimit) {
-            writeText(col, utf8);
-            return;
-        }
-        qsizetype n = workbookTextLimit;
-        if (s.at(n - 1).isHighSurrogate()) --n;  // a character is not cut in two
-        s.truncate(n);
-        ++book_.cutTexts;
-        writeText(col, s.toUtf8());
+        const QByteArray cell = workbookCellText(utf8);
+        if (cell.size() < utf8.size()) ++book_.cutTexts;
+        writeText(col, cell);
     }
 
     void number(int col, const QByteArray& serverText, bool decimal)
@@ -378,36 +357,6 @@ void givePermissions(const QString& from, const QString& target)
 }
 
 }  // namespace
-
-WorkbookNumber workbookNumber(const QByteArray& serverText, bool decimal)
-{
-    WorkbookNumber n;
-    const char* begin = serverText.constData();
-    const char* end = begin + serverText.size();
-    const auto [stop, ec] = std::from_chars(begin, end, n.value);
-    if (ec != std::errc() || stop != end || !std::isfinite(n.value)) return n;
-    if (decimal) {
-        // a decimal of up to 15 digits comes back from the nearest double exactly
-        n.exact = significantDigits(serverText) <= 15;
-        return n;
-    }
-    // a double: exact when the writer's 16 digits give it back
-    char printed[40];
-    std::snprintf(printed, sizeof printed, "%.16G", n.value);
-    double back = 0;
-    const auto r = std::from_chars(printed, printed + std::strlen(printed), back);
-    n.exact = r.ec == std::errc() && back == n.value;
-    return n;
-}
-
-QString workbookSheetName(const QString& base, int part)
-{
-    QString name = base;
-    for (QChar& ch : name)
-        if (QStringLiteral("[]:*?/\\").contains(ch)) ch = u'-';
-    const QString suffix = part > 1 ? QStringLiteral(" (%1)").arg(part) : QString();
-    return name.left(31 - suffix.size()).trimmed() + suffix;
-}
 
 ExportOutcome runWorkbookExport(db::Connection& connection, const ExportJob& job, const ExportProgress& progress)
 {

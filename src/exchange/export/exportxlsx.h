@@ -13,26 +13,12 @@
 // it at the end: a failed or stopped export leaves nothing behind.
 
 #include "exchange/export/exportrun.h"
+#include "exchange/export/xlsxcells.h"
 
 #include <QByteArray>
 
 namespace exchange {
 
 ExportOutcome runWorkbookExport(db::Connection& connection, const ExportJob& job, const ExportProgress& progress);
-
-// How a number the server sends is written. A number cell holds what the workbook's
-// writer prints of a double (16 significant digits): a value that this does not
-// give back exactly is written as text with every digit instead.
-struct WorkbookNumber {
-    bool exact = false;
-    double value = 0;
-};
-WorkbookNumber workbookNumber(const QByteArray& serverText, bool decimal);
-
-// the longest text a cell holds, in UTF-16 units
-inline constexpr int workbookTextLimit = 32767;
-// a sheet's name for its part-th sheet (1: the name itself, then "name (2)"...), at
-// most 31 characters and none of those a sheet name cannot hold
-QString workbookSheetName(const QString& base, int part);
 
 }  // namespace exchange
