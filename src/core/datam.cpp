@@ -1,10 +1,10 @@
 #include "core/datam.h"
 
 #include "buildconfig.h"
-#include "core/connectionini.h"
-#include "core/inifile.h"
 #include "core/messages.h"
 #include "core/modal.h"
+#include "core/settings/connectionini.h"
+#include "core/settings/inifile.h"
 #include "core/uzenetmod.h"
 #include "core/wait/canceloffer.h"
 #include "db/sqltext.h"

@@ -1,6 +1,6 @@
 #include "core/datam.h"
-#include "core/inifile.h"
 #include "core/messages.h"
+#include "core/settings/inifile.h"
 #include "support/scripted.h"
 
 #include <gtest/gtest.h>

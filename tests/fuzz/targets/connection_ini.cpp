@@ -1,7 +1,7 @@
 #include "targets.h"
 
-#include "core/connectionini.h"
-#include "core/inifile.h"
+#include "core/settings/connectionini.h"
+#include "core/settings/inifile.h"
 
 namespace fuzz {
 

@@ -2,7 +2,7 @@
 // Where to connect, as connection.ini says: its [DataBase] section's host,
 // databasename and port.
 
-#include "core/inifile.h"
+#include "core/settings/inifile.h"
 #include "db/connection.h"
 
 #include <QString>

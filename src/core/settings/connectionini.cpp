@@ -1,4 +1,4 @@
-#include "core/connectionini.h"
+#include "core/settings/connectionini.h"
 
 #include "core/messages.h"
 
