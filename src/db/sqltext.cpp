@@ -93,14 +93,16 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
     QString out;
     out.reserve(sql.size() + 16);
     const int n = int(sql.size());
+    int wordStart = -1, wordEnd = -1;  // the last word read whole, [wordStart, wordEnd)
     int i = 0;
     while (i < n) {
         const QChar c = sql[i];
         const QChar next = i + 1 < n ? sql[i + 1] : QChar();
         if (c == QLatin1Char('\'')) {
-            // string literal; E'...' strings also know backslash escapes, but only an E that
-            // stands alone makes one: in like'...' or name'...' the e ends a word
-            const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) && (i < 2 || !wordPart(sql[i - 2]));
+            // string literal; E'...' strings also know backslash escapes, but only a word that
+            // is a lone E makes one: in like'...' or name'...' the e ends a word, while in $E'
+            // the $ is no part of the word (a word cannot start with it) and E'...' escapes
+            const bool escapes = wordEnd == i && i - wordStart == 1 && (sql[wordStart] == QLatin1Char('E') || sql[wordStart] == QLatin1Char('e'));
             int j = i + 1;
             while (j < n) {
                 if (escapes && sql[j] == QLatin1Char('\\')) {
@@ -199,6 +201,8 @@ static QString bindInto(const QString& sql, const Params& params, std::vector<QB
             int j = i + 1;
             while (j < n && wordPart(sql[j])) ++j;
             out += QStringView(sql).mid(i, j - i);
+            wordStart = i;
+            wordEnd = j;
             i = j;
         } else {
             out += c;

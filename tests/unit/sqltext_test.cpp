@@ -53,6 +53,7 @@ TEST(BindParams, LeavesAloneWhatTheServerReadsAsQuotedOrCommented)
         {"a $ inside a name opens no dollar quote", "select x$$$, :p, '$$'", {{"p", 7}}, "select x$$$, 7, '$$'"},
         {"a dollar quote right after another", "select $$$$$$ :p $$, :p", {{"p", 7}}, "select $$$$$$ :p $$, 7"},
         {"a dollar quote right after a parameter", "select :p$$ :p $$, :p", {{"p", 7}}, "select 7 $$ :p $$, 7"},
+        {"E after a lone $ still makes one, as a word cannot start with $", "select 0($E'\\' \\' , :p', :p)", {{"p", 7}}, "select 0($E'\\' \\' , :p', 7)"},
         {"so does a lone e after a blank", "select e'\\' :p', :p", {{"p", 7}}, "select e'\\' :p', 7"},
         {"a comment ends at a carriage return", "select 1 -- c\r, :p", {{"p", 7}}, "select 1 -- c\r, 7"},
         {"a string after such a comment", "select 1 -- c\r, ' \n:p '", {{"p", 7}}, "select 1 -- c\r, ' \n:p '"},
