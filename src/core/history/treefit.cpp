@@ -46,7 +46,8 @@ TreeFit::TreeFit(QTableView* view, std::vector<int> values, int rest)
 }
 
 TreeFit::TreeFit(QAbstractItemView* view, QHeaderView* header, std::vector<int> values, int rest)
-    : QObject(view), view_(view), header_(header), values_(std::move(values)), rest_(rest)
+    : QObject(view), view_(view), header_(header), viewport_(view->viewport()), headerViewport_(header->viewport()),
+      values_(std::move(values)), rest_(rest)
 {
     header_->setStretchLastSection(false);
     view_->viewport()->installEventFilter(this);
@@ -133,10 +134,10 @@ void TreeFit::sizeWindow(QWidget* window)
 
 bool TreeFit::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == header_->viewport()) {
+    if (o == headerViewport_) {
         if (e->type() == QEvent::MouseButtonPress) mouseOnHeader_ = true;
         if (e->type() == QEvent::MouseButtonRelease) mouseOnHeader_ = false;
-    } else if (o == view_->viewport() && e->type() == QEvent::Resize) {
+    } else if (o == viewport_ && e->type() == QEvent::Resize) {
         fit();
     }
     return false;

@@ -49,6 +49,10 @@ private:
 
     QAbstractItemView* view_;
     QHeaderView* header_;
+    // the two viewports whose events the filter reads, kept so that the filter never
+    // calls into the view: it still receives events while the view is destroyed
+    const QObject* viewport_;
+    const QObject* headerViewport_;
     std::vector<int> values_;
     int rest_;
     bool fitting_ = false;
