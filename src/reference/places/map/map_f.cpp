@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -207,7 +206,9 @@ void Tmap::paintEvent(QPaintEvent*)
 
 Tmap* createMapWindow()
 {
-    static QPointer<Tmap> current;
+    // the newest map, forgotten when it goes; a plain pointer compared by address, as
+    // a QPointer would still hold the window while it is destroyed and cast it then
+    static Tmap* current = nullptr;
     auto* tree = core::Forms::get<LocalityTree>(QStringLiteral("Tloc_fa"));
     if (!tree) return nullptr;
     auto* map = new Tmap(tree);
@@ -218,8 +219,10 @@ Tmap* createMapWindow()
     });
     // the tree (and the map with it) goes: its button is disabled again, unless a
     // newer map has registered meanwhile
-    QObject::connect(map, &QObject::destroyed, [] {
-        if (!current) setLocalityMap({});
+    QObject::connect(map, &QObject::destroyed, [map] {
+        if (current != map) return;
+        current = nullptr;
+        setLocalityMap({});
     });
     return map;
 }
