@@ -5,10 +5,13 @@
 
 namespace core {
 namespace {
+// Never destroyed, as the windows it holds live until the program ends: a list
+// destroyed at exit would leave them held by nothing (a leak to a leak checker)
+// and run its QPointers' destructors after the application is gone.
 std::vector<QPointer<QWidget>>& registry()
 {
-    static std::vector<QPointer<QWidget>> r;
-    return r;
+    static auto* r = new std::vector<QPointer<QWidget>>;
+    return *r;
 }
 }  // namespace
 
