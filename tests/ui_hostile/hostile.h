@@ -32,6 +32,9 @@ struct TextField {
     // the texts of the corpus the window refuses by a rule of its own (with a
     // notice, sending nothing); empty: it refuses none
     std::function<bool(const QString&)> refuses = nullptr;
+    // in a search (HostileWindow::matches): the texts no row can hold, which the
+    // column's checks refuse; the search runs and finds nothing
+    std::function<bool(const QString&)> unheld = nullptr;
 };
 
 struct HostileWindow {

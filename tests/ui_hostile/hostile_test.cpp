@@ -102,6 +102,13 @@ TEST_P(HostileText, EveryCorpusTextIsStoredAsTypedAndNothingElseChanges)
             listed.clear();
             const QString key = w.enter(*this, context, f, c.text);
             EXPECT_EQ(listed, QStringList());
+            if (w.matches && field.unheld && field.unheld(c.text)) {
+                // no row holds it: the search runs, says nothing and lists no sample
+                EXPECT_EQ(warnings(user->prompter), QStringList());
+                EXPECT_GT(sentByLastPress(), 0);
+                EXPECT_EQ(key, QStringLiteral("0"));
+                continue;
+            }
             if (field.refuses && field.refuses(c.text)) {
                 // a text the window's own rule refuses: a notice, and nothing sent
                 EXPECT_EQ(warnings(user->prompter).size(), 1);

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace hostile {
 namespace {
@@ -49,11 +50,20 @@ struct SearchText {
     const char* column;
     const char* keyColumn;
     const char* entry;
-    int limit = 0;  // characters the column holds (0: any number)
+    int limit = 0;                             // characters the column holds (0: any number)
+    bool (*unheld)(const QString&) = nullptr;  // texts the column's checks refuse
 };
 
 // a register's name, unique and so held by an index
 constexpr int named = db::indexedTextLimit;
+
+// An IGSN or inventory number is one line without blanks at its ends, and no
+// sample number of the collection's own ("S" and digits)
+bool notAnIdentifier(const QString& t)
+{
+    static const QRegularExpression control(QStringLiteral("\\p{Cc}")), own(QStringLiteral("^S[0-9]+$"));
+    return t.isEmpty() || t != t.trimmed() || t.size() > 60 || t.contains(control) || own.match(t.toUpper().remove(QRegularExpression(QStringLiteral("\\s")))).hasMatch();
+}
 
 const SearchText texts[] = {
     {"Name", "name", false, "samplet", "sample_name", "sample_id", theSample},
@@ -78,7 +88,12 @@ const SearchText texts[] = {
     {"Boundary shape", "bound", false, "boundt", "bound_name", "bound_id", "select bound_id from samplet where sample_id=%1", named},
     {"Fabric", "fabric", false, "fabrict", "fabric_name", "fabric_id", "select fabric_id from samplet where sample_id=%1", named},
     {"Fabric type", "fabtype", false, "fabtypet", "fabtype_name", "fabtype_id", "select fabtype_id from samplet where sample_id=%1", named},
+    {"IGSN/Inv.", "extid", false, "samplet", "ext_ident", "sample_id", theSample, 60, notAnIdentifier},
     {"Ext.ID", "chem.ext", false, "alk_met", "external_id", "sample_id", theSample},
+    {"Chemistry method", "chem.method", false, "metodt", "metod_name", "metod_id", "select met_id from alk_met where sample_id=%1", named},
+    {"Chemistry institute", "chem.lab", false, "labort", "labor_nev", "labor_kod", "select labor_kod from alk_met where sample_id=%1"},
+    {"Chemistry person", "chem.name", false, "szemelyt", "lastname", "nev_kod",
+     "select n.nev_kod from alkmet_nev n join alk_met a on a.alkmet_id=n.alkmet_id where a.sample_id=%1"},
 };
 
 // the held text of the criterion's entry: %1 the sample
@@ -110,7 +125,13 @@ void giveEntries(HostileFixture& h, const QString& sample, const QString& name)
                        " bound_id = b.bound_id, fabric_id = f.fabric_id, fabtype_id = ft.fabtype_id from o, k, v, lab, p, a, l, c, b, f, ft"
                        " where sample_id = %2")
                        .arg(name, sample));
-    h.admin().exec(QStringLiteral("insert into alk_met (sample_id, external_id) values (%1, '%2 analysis')").arg(sample, name));
+    // an analysis by a method, an institute and a person of the sample's own
+    h.admin().exec(QStringLiteral(
+                       "with m as (insert into metodt (metod_name) values ('%2 method') returning metod_id),"
+                       " a as (insert into alk_met (sample_id, external_id, met_id, labor_kod)"
+                       "  select %1, '%2 analysis', metod_id, (select tlabor_kod from samplet where sample_id=%1) from m returning alkmet_id)"
+                       " insert into alkmet_nev (alkmet_id, nev_kod) select alkmet_id, (select tnev_kod from samplet where sample_id=%1) from a")
+                       .arg(sample, name));
 }
 
 HostileWindow searchPanel()
@@ -118,7 +139,11 @@ HostileWindow searchPanel()
     HostileWindow w;
     w.name = QStringLiteral("Tsamplet2_search");
     w.matches = true;
-    for (const SearchText& t : texts) w.fields.push_back({QString::fromLatin1(t.label), heldText(t), false, t.limit});
+    for (const SearchText& t : texts) {
+        TextField f{QString::fromLatin1(t.label), heldText(t), false, t.limit};
+        if (t.unheld) f.unheld = t.unheld;
+        w.fields.push_back(f);
+    }
     w.arrange = [](HostileFixture& h) {
         QStringList samples;
         for (const char* name : {"Target", "Decoy"}) {
@@ -131,8 +156,12 @@ HostileWindow searchPanel()
         const SearchText& t = texts[f];
         const QString set = QStringLiteral("update %1 set %2 = :t where %3 = (%4)")
                                 .arg(QLatin1String(t.table), QLatin1String(t.column), QLatin1String(t.keyColumn), QLatin1String(t.entry));
-        // the server holds no NUL, nor a text longer than the column: the rows then keep what they hold
-        if (!text.contains(QChar(0)) && (t.limit == 0 || text.size() <= t.limit))
+        // the server holds no NUL, nor a text longer than the column: the rows then keep
+        // what they hold; a text the column's checks refuse leaves them without one
+        if (t.unheld && t.unheld(text)) {
+            // (such a column is the sample's own)
+            h.admin().exec(QStringLiteral("update samplet set %1 = null where sample_id in (%2)").arg(QLatin1String(t.column), context));
+        } else if (!text.contains(QChar(0)) && (t.limit == 0 || text.size() <= t.limit))
             for (const auto& [sample, held] : {std::pair{context.section(QLatin1Char(','), 0, 0), text},
                                                std::pair{context.section(QLatin1Char(','), 1, 1), decoyOf(text)}})
                 h.admin().exec(set.arg(sample), {{QStringLiteral("t"), held}});
@@ -144,7 +173,7 @@ HostileWindow searchPanel()
             type(panel->text(QLatin1String(t.key)), text);
             panel->childrenBox()->setChecked(t.children);
             bool added = true;
-            if (QLatin1String(t.key) == QLatin1String("chem.ext")) {
+            if (QLatin1String(t.key).startsWith(QLatin1String("chem."))) {
                 // typed into the chemistry line, which its "add" button makes
                 h.press(panel->findChild<core::GradBtn*>(QStringLiteral("add.chem")));
                 added = h.scripted().prompter.notices().isEmpty();
