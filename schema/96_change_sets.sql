@@ -71,6 +71,11 @@ declare
   src text;
   body text;
   n integer;
+  -- the change set's first history row: a row changed since has a later one. The
+  -- bound, written into each statement as a constant, lets the planner read the few
+  -- rows written since at once (one range of the key) and match them by a hash,
+  -- instead of a probe of the history's row index for each of the set's rows
+  first_hist bigint := coalesce((select min(hist_id) from history where xact_id = p_xact), 0);
 begin
   restored := 0;
   left_over := 0;
@@ -119,7 +124,8 @@ begin
                   g.table_name, vals, p_xact, g.table_name, g.action);
     if not p_changed_too then
       src := src || format(' and not exists (select 1 from history l where l.table_name = h.table_name and l.row_key = h.row_key'
-                           ' and l.hist_id > h.hist_id and l.xact_id <> h.xact_id and l.xact_id <> all (%L::xid8[]))', p_ignored);
+                           ' and l.hist_id > h.hist_id and l.hist_id > %s and l.xact_id <> h.xact_id and l.xact_id <> all (%L::xid8[]))',
+                           first_hist, p_ignored);
     end if;
     if g.action = 'U' then
       src := src || format(' and array(select jsonb_object_keys(%s) order by 1) = %L', vals, g.cols);

@@ -11,9 +11,10 @@ namespace {
 const QString ignoredOf = QStringLiteral("array(select c.xact_id from change_set c where c.target = %1)");
 
 // history_changed_since(h, ignored) written out: over a change set's rows the
-// planner makes it one anti-join on the history's row index instead of a call a row
+// planner makes it one anti-join on the history's row index instead of a call a row.
+// %1 the ignored transactions, %2 more conditions on the later row l.
 const QString changedSince = QStringLiteral(
-    "exists (select 1 from history l where l.table_name = h.table_name and l.row_key = h.row_key and l.hist_id > h.hist_id"
+    "exists (select 1 from history l where l.table_name = h.table_name and l.row_key = h.row_key and l.hist_id > h.hist_id%2"
     " and l.xact_id <> h.xact_id and l.xact_id <> all (%1))");
 
 // the kind of the latest undo or redo of a change set ("" none)
@@ -70,7 +71,7 @@ QString changeSetRowsSql(int limit)
                " %1 as changed_since"
                " from history h left join users u on u.user_id = h.user_id left join samplet s on s.sample_id = h.sample_id"
                " where h.xact_id = :xact::xid8 order by changed_since desc, h.hist_id limit %2")
-        .arg(changedSince.arg(ignoredOf.arg(QStringLiteral("h.xact_id"))))
+        .arg(changedSince.arg(ignoredOf.arg(QStringLiteral("h.xact_id")), QString()))
         .arg(limit);
 }
 
@@ -97,7 +98,7 @@ RestorePlan planRestore(db::Connection& conn, const QString& xact, Restore how)
     // the creator of each row's sample, also of a sample that change deleted
     const db::Dataset counts = conn.open(
         QStringLiteral(
-            "select count(distinct h.sample_id) as samples, count(*) as rows,"
+            "select count(distinct h.sample_id) as samples, count(*) as rows, coalesce(min(h.hist_id), 0) as first_hist,"
             " count(*) filter (where h.sample_id is null) as other_rows,"
             " count(distinct h.sample_id) filter (where coalesce(s.letre_user, (select (d.old_values ->> 'letre_user')::integer"
             " from history d where d.table_name = 'samplet' and d.row_key = h.sample_id::text and d.action = 'D'"
@@ -119,12 +120,20 @@ RestorePlan planRestore(db::Connection& conn, const QString& xact, Restore how)
         plan.refusal = QStringLiteral("You have no right to change %1 of these samples.").arg(notOwn);
     if (!plan.refusal.isEmpty()) return plan;
 
+    // a row changed since has a later history row than the set's first: the bound,
+    // a constant in the statement, lets the planner read the rows written since at
+    // once and match them by a hash, instead of a probe of the row index per row
+    db::Params withFirst = p;
+    withFirst.push_back({QStringLiteral("first"), qint64(counts.text(0, QStringLiteral("first_hist")).toLongLong())});
+    // (the names read for the rows found only: "offset 0" keeps the join above the
+    // test, where the planner, which takes a change set for a few rows, would put it
+    // below and read a name for every row)
     const db::Dataset changed = conn.open(
-        QStringLiteral("select distinct h.sample_id, coalesce(s.sample_name, '') as sample_name from history h"
-                       " left join samplet s on s.sample_id = h.sample_id"
-                       " where h.xact_id = :xact::xid8 and %1 order by h.sample_id")
-            .arg(changedSince.arg(ignoredOf.arg(QStringLiteral(":xact::xid8")))),
-        p);
+        QStringLiteral("select distinct c.sample_id, coalesce(s.sample_name, '') as sample_name"
+                       " from (select h.sample_id from history h where h.xact_id = :xact::xid8 and %1 offset 0) c"
+                       " left join samplet s on s.sample_id = c.sample_id order by c.sample_id")
+            .arg(changedSince.arg(ignoredOf.arg(QStringLiteral(":xact::xid8")), QStringLiteral(" and l.hist_id > :first"))),
+        withFirst);
     for (int r = 0; r < changed.rowCount(); ++r)
         plan.changed.push_back((changed.text(r, 0) + QLatin1Char(' ') + changed.text(r, 1)).trimmed());
     return plan;
