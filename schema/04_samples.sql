@@ -44,18 +44,8 @@ create table samplet (
   locality_id_ref integer generated always as (nullif(locality_id, 0)) stored references localityt
 );
 create index samplet_mint_jel on samplet (mint_jel);
--- the locality's reference and the RAL colour: indexed where given, in 94_upgrade.sql
-create index samplet_geo on samplet (geo_id);
-create index samplet_art on samplet (art_id);
-create index samplet_tnev on samplet (tnev_kod);
-create index samplet_tlabor on samplet (tlabor_kod);
-create index samplet_sznev on samplet (sznev_kod);
-create index samplet_szlabor on samplet (szlabor_kod);
-create index samplet_color on samplet (color_id);
-create index samplet_munsell on samplet (munsell_id);
-create index samplet_bound on samplet (bound_id);
-create index samplet_fabric on samplet (fabric_id);
-create index samplet_fabtype on samplet (fabtype_id);
+-- the references a sample may lack (locality, geological unit, artefact, persons,
+-- institutes, colours, fabric): indexed where given, in 94_upgrade.sql
 create index samplet_letre_user on samplet (letre_user);
 
 -- Measurements ------------------------------------------------------------------
@@ -373,9 +363,8 @@ create index sample_micr_komp_freq on sample_micr_komp (freq_id_ref);
 alter sequence esr_gen_id owned by esrt.esr_id;
 alter sequence fa_gen_id owned by faqta.fa_id;
 
--- The sample search matches these with upper(...) like '%text%'.
-create index samplet_name_trgm on samplet using gin (upper(sample_name) gin_trgm_ops);
-create index samplet_description_trgm on samplet using gin (upper(description) gin_trgm_ops);
+-- The sample search matches these with upper(...) like '%text%' (the sample's own
+-- texts in sample_text, 94_upgrade.sql).
 create index localityt_name_trgm on localityt using gin (upper(loc_name) gin_trgm_ops);
 create index localityt_region_trgm on localityt using gin (upper(region) gin_trgm_ops);
 create index loc_nev_name_trgm on loc_nev using gin (upper(loc_name) gin_trgm_ops);

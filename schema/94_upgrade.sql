@@ -99,8 +99,7 @@ language sql immutable strict parallel safe as $$
   select upper(regexp_replace(p_ident, '\s', '', 'g'))
 $$;
 create unique index if not exists samplet_ext_ident_key on samplet (ext_ident_key(ext_ident));
--- the search matches it anywhere in the text; a sample without one is no entry
-create index if not exists samplet_ext_ident_given_trgm on samplet using gin (upper(ext_ident) gin_trgm_ops) where ext_ident is not null;
+-- the search matches it anywhere in the text: in sample_text, below
 drop index if exists samplet_ext_ident_trgm;
 
 -- samplet's indexes, fewer and smaller ---------------------------------------------
@@ -116,6 +115,113 @@ create index if not exists samplet_ral_given on samplet (ral_id) where ral_id is
 drop index if exists samplet_ral;
 create index if not exists samplet_sr87_given on samplet (sr87) where sr87 is not null;
 drop index if exists samplet_sr87;
+-- The same for every reference and value a sample may lack: the server's check
+-- before a list entry is deleted (col = $1), the search's joins, ranges and
+-- comparisons all imply a value, so a sample without one needs no entry. An
+-- archaeological sample has no geological unit, a geological one no artefact, and
+-- few samples have every value measured.
+create index if not exists samplet_geo_given on samplet (geo_id) where geo_id is not null;
+drop index if exists samplet_geo;
+create index if not exists samplet_art_given on samplet (art_id) where art_id is not null;
+drop index if exists samplet_art;
+create index if not exists samplet_tnev_given on samplet (tnev_kod) where tnev_kod is not null;
+drop index if exists samplet_tnev;
+create index if not exists samplet_tlabor_given on samplet (tlabor_kod) where tlabor_kod is not null;
+drop index if exists samplet_tlabor;
+create index if not exists samplet_sznev_given on samplet (sznev_kod) where sznev_kod is not null;
+drop index if exists samplet_sznev;
+create index if not exists samplet_szlabor_given on samplet (szlabor_kod) where szlabor_kod is not null;
+drop index if exists samplet_szlabor;
+create index if not exists samplet_color_given on samplet (color_id) where color_id is not null;
+drop index if exists samplet_color;
+create index if not exists samplet_munsell_given on samplet (munsell_id) where munsell_id is not null;
+drop index if exists samplet_munsell;
+create index if not exists samplet_bound_given on samplet (bound_id) where bound_id is not null;
+drop index if exists samplet_bound;
+create index if not exists samplet_fabric_given on samplet (fabric_id) where fabric_id is not null;
+drop index if exists samplet_fabric;
+create index if not exists samplet_fabtype_given on samplet (fabtype_id) where fabtype_id is not null;
+drop index if exists samplet_fabtype;
+create index if not exists samplet_locality_id_given on samplet (locality_id) where locality_id is not null;
+drop index if exists samplet_locality_id;
+create index if not exists samplet_date_of_sam_given on samplet (date_of_sam) where date_of_sam is not null;
+drop index if exists samplet_date_of_sam;
+create index if not exists samplet_mgs_given on samplet (mgs) where mgs is not null;
+drop index if exists samplet_mgs;
+create index if not exists samplet_d13c_given on samplet (d13c) where d13c is not null;
+drop index if exists samplet_d13c;
+create index if not exists samplet_d18o_given on samplet (d18o) where d18o is not null;
+drop index if exists samplet_d18o;
+create index if not exists samplet_caco3_given on samplet (caco3) where caco3 is not null;
+drop index if exists samplet_caco3;
+-- the external identifier's key is unique among the samples that have one
+create unique index if not exists samplet_ext_ident_key_given on samplet (ext_ident_key(ext_ident)) where ext_ident is not null;
+drop index if exists samplet_ext_ident_key;
+
+-- The texts the search matches anywhere (name, description, external identifier)
+-- in a table of their own, a row per sample, kept by the triggers below. Their
+-- trigram indexes are large: on samplet every change of any indexed column (a
+-- batch edit of 50 000 geological units, its undo) entered every sample's text
+-- into them again; here a row is written only when one of its texts changes.
+create table if not exists sample_text (
+  sample_id   integer primary key,
+  sample_name text not null,
+  description text,
+  ext_ident   text
+);
+
+-- One statement's rows at a time, as the history does: an import of 100 000
+-- samples is one insert here. An update writes only the samples whose texts (or
+-- key) it changed. Runs as its owner: the program's account only reads the table.
+create or replace function sample_text_sync() returns trigger
+language plpgsql security definer set jit = off set work_mem = '64MB' as $$
+begin
+  if tg_op = 'INSERT' then
+    insert into public.sample_text (sample_id, sample_name, description, ext_ident)
+    select n.sample_id, n.sample_name, n.description, n.ext_ident from new_rows n;
+  elsif tg_op = 'DELETE' then
+    delete from public.sample_text t using old_rows o where t.sample_id = o.sample_id;
+  else
+    with d as materialized (
+      select o.sample_id as old_id, n.sample_id as new_id, n.sample_name, n.description, n.ext_ident
+      from old_rows o full join new_rows n on n.sample_id = o.sample_id
+      where o.sample_id is null or n.sample_id is null
+         or (o.sample_name, o.description, o.ext_ident) is distinct from (n.sample_name, n.description, n.ext_ident)),
+    moved as (delete from public.sample_text t using d where d.new_id is null and t.sample_id = d.old_id)
+    insert into public.sample_text (sample_id, sample_name, description, ext_ident)
+    select d.new_id, d.sample_name, d.description, d.ext_ident from d where d.new_id is not null
+    on conflict (sample_id) do update
+      set sample_name = excluded.sample_name, description = excluded.description, ext_ident = excluded.ext_ident;
+  end if;
+  return null;
+end
+$$;
+revoke all on function sample_text_sync() from public;
+drop trigger if exists sample_text_ins on samplet;
+drop trigger if exists sample_text_upd on samplet;
+drop trigger if exists sample_text_del on samplet;
+create trigger sample_text_ins after insert on samplet referencing new table as new_rows
+  for each statement execute function sample_text_sync();
+create trigger sample_text_upd after update on samplet referencing old table as old_rows new table as new_rows
+  for each statement execute function sample_text_sync();
+create trigger sample_text_del after delete on samplet referencing old table as old_rows
+  for each statement execute function sample_text_sync();
+-- the samples of before: their texts (and any that differ) written once
+insert into sample_text (sample_id, sample_name, description, ext_ident)
+select s.sample_id, s.sample_name, s.description, s.ext_ident from samplet s
+on conflict (sample_id) do update
+  set sample_name = excluded.sample_name, description = excluded.description, ext_ident = excluded.ext_ident
+  where (sample_text.sample_name, sample_text.description, sample_text.ext_ident)
+        is distinct from (excluded.sample_name, excluded.description, excluded.ext_ident);
+delete from sample_text t where not exists (select 1 from samplet s where s.sample_id = t.sample_id);
+-- built after the first fill, at once rather than row by row
+create index if not exists sample_text_name_trgm on sample_text using gin (upper(sample_name) gin_trgm_ops);
+create index if not exists sample_text_description_trgm on sample_text using gin (upper(description) gin_trgm_ops);
+create index if not exists sample_text_ext_ident_trgm on sample_text using gin (upper(ext_ident) gin_trgm_ops)
+  where ext_ident is not null;
+drop index if exists samplet_name_trgm;
+drop index if exists samplet_description_trgm;
+drop index if exists samplet_ext_ident_given_trgm;
 
 -- Saved searches -----------------------------------------------------------------
 
@@ -185,6 +291,8 @@ $$;
 -- What the program may do with them (07_privileges.sql for the rest) ----------------
 
 grant select, insert, update, delete on import_batch, import_mapping, saved_search to saxora_prog;
+revoke all on sample_text from saxora_prog;
+grant select on sample_text to saxora_prog;
 grant usage, select on sequence import_batch_batch_id_seq, saved_search_search_id_seq to saxora_prog;
 grant execute on function ext_ident_key(text), loc_tree(text, text, text, text),
   upwar_list(text, text, text, text) to saxora_prog;

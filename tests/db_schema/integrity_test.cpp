@@ -248,3 +248,43 @@ TEST_F(SchemaTest, TheProgramAccountChangesDataButNotTheDatabase)
         lastState.clear();
     }
 }
+
+TEST_F(SchemaTest, TheSearchedTextsFollowEveryWriteOfASampleAndOnlyThoseThatChangeThem)
+{
+    // samples whose searched texts differ from samplet's, either way
+    const QString differing = QStringLiteral(
+        "samplet s full join sample_text t using (sample_id)"
+        " where (s.sample_name, s.description, s.ext_ident) is distinct from (t.sample_name, t.description, t.ext_ident)");
+    ASSERT_EQ(outcome("insert into samplet (sample_name, mint_jel, locality_id, description)"
+                      " select 'stone ' || i, 1, 0, 'grey ' || i from generate_series(1, 12) i"),
+              "accepted");
+    EXPECT_EQ(count("sample_text"), count("samplet"));
+    const QString first = arrange("select min(sample_id) from samplet where sample_name like 'stone %'");
+    // the version of each text row: a statement that changes no text writes none
+    const QString versions = QStringLiteral("select string_agg(xmin::text, ',' order by sample_id) from sample_text");
+    const QString before = arrange(versions);
+    ASSERT_EQ(outcome("update samplet set mgs = 2.5, letre_user = 1 where sample_name like 'stone %'"), "accepted");
+    EXPECT_EQ(arrange(versions), before);
+
+    struct Step {
+        const char* what;
+        QString sql;
+    };
+    const std::vector<Step> steps = {
+        {"a name and a description", "update samplet set sample_name = 'marble 1', description = null where sample_name = 'stone 1'"},
+        {"many names at once", "update samplet set sample_name = replace(sample_name, 'stone', 'rock') where sample_name like 'stone %'"},
+        {"an external identifier", "update samplet set ext_ident = 'IGSN 7' where sample_name = 'rock 2'"},
+        {"a key", "update samplet set sample_id = sample_id + 100000 where sample_name = 'rock 3'"},
+        {"deleted samples", "delete from samplet where sample_name in ('rock 4', 'rock 5')"},
+    };
+    for (const Step& s : steps) {
+        ASSERT_EQ(outcome(s.sql), "accepted") << s.what;
+        EXPECT_EQ(count(differing), 0) << s.what;
+    }
+    EXPECT_EQ(count("sample_text where upper(sample_name) like '%ROCK%'"), 9);
+    EXPECT_EQ(count("sample_text where upper(sample_name) like '%STONE%'"), 0);
+    EXPECT_EQ(arrange("select sample_id from sample_text where upper(sample_name) like '%MARBLE%'"), first);
+    // the program's account reads them but cannot write them
+    EXPECT_NE(outcome("update sample_text set sample_name = 'x'"), "accepted");
+    EXPECT_EQ(lastState, "42501");
+}

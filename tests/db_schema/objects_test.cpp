@@ -252,12 +252,15 @@ TEST_F(SchemaTest, ReferenceDataHoldsTheCodesAndTheMarkup)
 TEST_F(SchemaTest, EveryForeignKeyColumnIsIndexed)
 {
     // a foreign key whose first column leads no index makes every delete of the
-    // referenced row scan the whole referencing table
+    // referenced row scan the whole referencing table. An index of only the rows
+    // where that column is given serves the check (col = $1 implies a value); one
+    // with any other condition does not.
     const db::Dataset missing = admin().open(
         "select c.conrelid::regclass::text || '.' || a.attname as col from pg_constraint c"
         " join pg_attribute a on a.attrelid = c.conrelid and a.attnum = c.conkey[1]"
         " where c.contype = 'f' and c.connamespace = 'public'::regnamespace"
-        " and not exists (select 1 from pg_index i where i.indrelid = c.conrelid and i.indkey[0] = c.conkey[1])");
+        " and not exists (select 1 from pg_index i where i.indrelid = c.conrelid and i.indkey[0] = c.conkey[1]"
+        " and (i.indpred is null or pg_get_expr(i.indpred, i.indrelid) = format('(%I IS NOT NULL)', a.attname)))");
     QStringList cols;
     for (int r = 0; r < missing.rowCount(); ++r) cols << missing.text(r, 0);
     EXPECT_TRUE(cols.isEmpty()) << cols.join(", ").toStdString();

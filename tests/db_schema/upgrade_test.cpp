@@ -10,6 +10,7 @@
 #include "samples/batch/batch_run.h"
 #include "samples/list/samplet2_sql.h"
 #include "samples/search/saved_search.h"
+#include "samples/search/search_sql.h"
 
 #include <gtest/gtest.h>
 #include <QProcess>
@@ -32,10 +33,20 @@ do $$ declare t record; begin
   end loop;
 end $$;
 drop table change_set, history, saved_search, import_mapping;
-drop index samplet_locality_given, samplet_ral_given, samplet_sr87_given;
-create index samplet_locality on samplet (locality_id_ref);
-create index samplet_ral on samplet (ral_id);
-create index samplet_sr87 on samplet (sr87);
+drop function sample_text_sync() cascade;
+drop table sample_text;
+do $$ declare c text; begin
+  -- every index on one column where given was one over all samples
+  foreach c in array array['locality:locality_id_ref', 'ral:ral_id', 'sr87:sr87', 'geo:geo_id', 'art:art_id', 'tnev:tnev_kod',
+                           'tlabor:tlabor_kod', 'sznev:sznev_kod', 'szlabor:szlabor_kod', 'color:color_id', 'munsell:munsell_id',
+                           'bound:bound_id', 'fabric:fabric_id', 'fabtype:fabtype_id', 'locality_id:locality_id',
+                           'date_of_sam:date_of_sam', 'mgs:mgs', 'd13c:d13c', 'd18o:d18o', 'caco3:caco3'] loop
+    execute format('drop index samplet_%s_given', split_part(c, ':', 1));
+    execute format('create index samplet_%s on samplet (%I)', split_part(c, ':', 1), split_part(c, ':', 2));
+  end loop;
+end $$;
+create index samplet_name_trgm on samplet using gin (upper(sample_name) gin_trgm_ops);
+create index samplet_description_trgm on samplet using gin (upper(description) gin_trgm_ops);
 drop function loc_tree(text, text, text, text), ext_ident_key(text) cascade;
 alter table samplet drop column import_batch, drop column ext_ident;
 alter table alk_met drop column import_batch;
@@ -121,6 +132,14 @@ TEST_F(SchemaTest, AnOlderDatabaseLoadedAgainHoldsWhatANewOneHoldsAndTheProgramW
     const QString other = c.open(QStringLiteral("insert into samplet (sample_name, mint_jel, locality_id) values ('other', 1, 0) returning sample_id")).text(0, 0);
     outcome(QStringLiteral("update samplet set ext_ident = 'ab12' where sample_id = ") + other);
     EXPECT_EQ(lastState, QStringLiteral("23505")) << "one identifier, case and blanks aside, once";
+    // the texts of the samples of before are searched as a new sample's are
+    for (const QString& name : {QStringLiteral("imported"), QStringLiteral("other")})
+        EXPECT_EQ(c.open(QStringLiteral("select count(*) from sample_text where upper(sample_name) like %1")
+                             .arg(samples::search::containsPattern(name.toUpper())))
+                      .text(0, 0),
+                  QStringLiteral("1"))
+            << name.toStdString();
+    EXPECT_EQ(c.open(QStringLiteral("select count(*) from sample_text where upper(ext_ident) like '%AB 1%'")).text(0, 0), QStringLiteral("1"));
     EXPECT_EQ(c.open(QStringLiteral("select count(*) from upwar_list('', '', '', '')")).text(0, 0),
               c.open(QStringLiteral("select count(*) from localityt")).text(0, 0));
 

@@ -289,7 +289,7 @@ TEST_F(Search, AFailedSearchIsRolledBackShownAndLeavesTheSessionUsable)
     addSample("a", 1, "locality_id", loc);
     addSample("b");
     inList([&] {
-        exec("alter table samplet rename column description to description_gone");
+        exec("alter table sample_text rename column description to description_gone");
         panel()->text("loc")->setText("Somewhere");
         panel()->childrenBox()->setChecked(true);
         panel()->text("desc")->setText("x");
@@ -299,7 +299,7 @@ TEST_F(Search, AFailedSearchIsRolledBackShownAndLeavesTheSessionUsable)
         EXPECT_TRUE(user->prompter.lastNotice().contains("description")) << user->prompter.lastNotice().toStdString();
         EXPECT_EQ(PQtransactionStatus(dm->conn().handle()), PQTRANS_IDLE);
         EXPECT_EQ(list->recordCount()->text(), "0");
-        exec("alter table samplet rename column description_gone to description");
+        exec("alter table sample_text rename column description_gone to description");
         panel()->text("desc")->clear();
         EXPECT_EQ(filter(), QStringList({"a"}));
 

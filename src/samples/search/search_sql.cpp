@@ -62,13 +62,14 @@ struct Criterion {
 // The simple criteria in the order their fragments are appended. The person-name,
 // locality-name and artefact-name criteria are written as a key set, which the
 // trigram indexes of the small registers answer, instead of a test run once per
-// sample; the rows found are the same.
+// sample; the rows found are the same. The sample's own texts are matched in
+// sample_text, the server's copy of them that carries their trigram indexes.
 const std::vector<Criterion>& criteria()
 {
     static const std::vector<Criterion> table = {
-        {1, "name", Kind::Like, {}, " and upper(samp.sample_name) like %1"},
-        {1, "extid", Kind::Like, {}, " and upper(samp.ext_ident) like %1"},
-        {2, "desc", Kind::Like, {}, " and upper(samp.description) like %1"},
+        {1, "name", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like %1)"},
+        {1, "extid", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(ext_ident) like %1)"},
+        {2, "desc", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(description) like %1)"},
         {3, "date.c1", Kind::DateRange, {}, nullptr},
         {4, "type", Kind::Type, {}, " and samp.mint_jel=%1"},
         {5, "tnev", Kind::Like, {"tszem"}, " and samp.tnev_kod in (select nev_kod from szemelyt where upper(addszemelynev(nev_kod)) like %1)"},
