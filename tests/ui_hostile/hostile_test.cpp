@@ -119,8 +119,11 @@ TEST_P(HostileText, EveryCorpusTextIsStoredAsTypedAndNothingElseChanges)
             }
             EXPECT_EQ(warnings(user->prompter), QStringList());
             EXPECT_EQ(scalar(field.readBack.arg(key)), expected) << shortly(expected);
-            // the change history records every save, so it alone may grow beside the window's tables
-            EXPECT_EQ(changed(before, rowCounts(), w.writes + QStringList{QStringLiteral("history")}), QStringList());
+            // the change history records every save, so it alone may grow beside the window's tables,
+            // and the server's copy of the samples' searched texts follows samplet
+            QStringList mayChange = w.writes + QStringList{QStringLiteral("history")};
+            if (w.writes.contains(QStringLiteral("samplet"))) mayChange << QStringLiteral("sample_text");
+            EXPECT_EQ(changed(before, rowCounts(), mayChange), QStringList());
         }
     }
 }
