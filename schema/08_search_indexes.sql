@@ -1,10 +1,10 @@
 -- Indexes for the sample search on a large collection. The search joins the
--- locality on samplet.locality_id itself (not the generated reference column),
--- compares dates and values by range, matches the external id anywhere in the
+-- locality on samplet's generated reference column (locality_id_ref, whose index
+-- serves the server's check too), compares dates and values by range, matches the external id anywhere in the
 -- text and tests one element's values per analysis; each gets an index that
 -- serves exactly that form.
 
--- samplet's (locality, date of sampling, MGS, d13C, d18O, CaCO3, Sr87): where
+-- samplet's (date of sampling, MGS, d13C, d18O, CaCO3, Sr87): where
 -- given, in 94_upgrade.sql
 
 create index alk_met_date on alk_met (date);

@@ -142,7 +142,9 @@ create index if not exists samplet_fabric_given on samplet (fabric_id) where fab
 drop index if exists samplet_fabric;
 create index if not exists samplet_fabtype_given on samplet (fabtype_id) where fabtype_id is not null;
 drop index if exists samplet_fabtype;
-create index if not exists samplet_locality_id_given on samplet (locality_id) where locality_id is not null;
+-- the search reads the locality by the reference column, whose index the server's
+-- check needs anyway: one index of the locality, not two
+drop index if exists samplet_locality_id_given;
 drop index if exists samplet_locality_id;
 create index if not exists samplet_date_of_sam_given on samplet (date_of_sam) where date_of_sam is not null;
 drop index if exists samplet_date_of_sam;

@@ -39,12 +39,14 @@ do $$ declare c text; begin
   -- every index on one column where given was one over all samples
   foreach c in array array['locality:locality_id_ref', 'ral:ral_id', 'sr87:sr87', 'geo:geo_id', 'art:art_id', 'tnev:tnev_kod',
                            'tlabor:tlabor_kod', 'sznev:sznev_kod', 'szlabor:szlabor_kod', 'color:color_id', 'munsell:munsell_id',
-                           'bound:bound_id', 'fabric:fabric_id', 'fabtype:fabtype_id', 'locality_id:locality_id',
+                           'bound:bound_id', 'fabric:fabric_id', 'fabtype:fabtype_id',
                            'date_of_sam:date_of_sam', 'mgs:mgs', 'd13c:d13c', 'd18o:d18o', 'caco3:caco3'] loop
     execute format('drop index samplet_%s_given', split_part(c, ':', 1));
     execute format('create index samplet_%s on samplet (%I)', split_part(c, ':', 1), split_part(c, ':', 2));
   end loop;
 end $$;
+-- and the search's own index of the locality
+create index samplet_locality_id on samplet (locality_id);
 create index samplet_name_trgm on samplet using gin (upper(sample_name) gin_trgm_ops);
 create index samplet_description_trgm on samplet using gin (upper(description) gin_trgm_ops);
 drop function loc_tree(text, text, text, text), ext_ident_key(text) cascade;

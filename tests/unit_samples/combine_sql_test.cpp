@@ -25,7 +25,7 @@ TEST(Combination, EachSearchIsAKeySubSelectJoinedLeftToRight)
 {
     const Combined c = combine({part(Op::And, {{"name", "a"}}), part(Op::Or, {{"type", "2 - Archeological"}}), part(Op::AndNot, {{"desc", "b"}})});
     ASSERT_TRUE(c.ok());
-    const QString from = QStringLiteral("select samp.sample_id from samplet samp LEFT JOIN localityt loct ON samp.locality_id = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod LEFT JOIN kontinentt kont_loc ON kont_loc.kont_kod = loct.kont_kod where 1=1");
+    const QString from = QStringLiteral("select samp.sample_id from samplet samp LEFT JOIN localityt loct ON samp.locality_id_ref = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod LEFT JOIN kontinentt kont_loc ON kont_loc.kont_kod = loct.kont_kod where 1=1");
     EXPECT_EQ(c.keys, "(((" + from + " and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like '%A%')) union (" + from + " and samp.mint_jel=2)) except (" + from +
                           " and samp.sample_id in (select sample_id from sample_text where upper(description) like '%B%')))");
     EXPECT_TRUE(c.params.empty());
@@ -40,8 +40,8 @@ TEST(Combination, TwoChildrenTooSearchesEachFindTheirOwnLocalitiesUnderTheirOwnP
     const Combined c = combine({part(Op::And, {{"loc", "North'"}, {"children", "1"}}), part(Op::Or, {{"kont", "50%"}, {"children", "1"}})});
     ASSERT_TRUE(c.ok());
     EXPECT_FALSE(c.keys.contains("up_loc")) << "the session's one locality set would serve both";
-    EXPECT_TRUE(c.keys.contains("samp.locality_id in (select t.locality_id from loc_tree(:s1_loc,:s1_kont,:s1_orszag,:s1_region) t)"));
-    EXPECT_TRUE(c.keys.contains("samp.locality_id in (select t.locality_id from loc_tree(:s2_loc,:s2_kont,:s2_orszag,:s2_region) t)"));
+    EXPECT_TRUE(c.keys.contains("samp.locality_id_ref in (select t.locality_id from loc_tree(:s1_loc,:s1_kont,:s1_orszag,:s1_region) t)"));
+    EXPECT_TRUE(c.keys.contains("samp.locality_id_ref in (select t.locality_id from loc_tree(:s2_loc,:s2_kont,:s2_orszag,:s2_region) t)"));
     ASSERT_EQ(c.params.size(), 8u);
     EXPECT_EQ(c.params[0].first, "s1_loc");
     EXPECT_EQ(c.params[0].second.text(), "North'");

@@ -52,7 +52,7 @@ TEST(SearchStatement, EachSimpleCriterionAloneGivesItsJoinsAndFragment)
          "1=1 and samp.sznev_kod in (select nev_kod from szemelyt where upper(addszemelynev(nev_kod)) like upper('%kov%'))"},
         {with({{"szlab", "uni"}}), " join labort  szlab on szlab.labor_kod=samp.szlabor_kod", "1=1 and upper(szlab.labor_nev) like upper('%uni%')"},
         {with({{"loc", "tok"}}), "",
-         "1=1 and samp.locality_id in (select locality_id from localityt where upper(loc_name) like upper('%tok%') union select locality_id from loc_nev "
+         "1=1 and samp.locality_id_ref in (select locality_id from localityt where upper(loc_name) like upper('%tok%') union select locality_id from loc_nev "
          "where upper(loc_name) like upper('%tok%'))"},
         {with({{"orszag", "hun"}}), "", "1=1 and upper(orsz_loc.orszag_nev) like upper('%hun%')"},
         {with({{"kont", "eur"}}), "", "1=1 and upper(kont_loc.kont_name) like upper('%eur%')"},
@@ -96,7 +96,7 @@ TEST(SearchStatement, CriteriaSharingJoinsAddEachOnceInTheOrderFirstNeeded)
 
 TEST(SearchStatement, TheChildrenTooBoxFiltersThroughTheLocalityTreeWithAnyOfItsFourTexts)
 {
-    const QString tree = "1=1 and exists (select 1 from up_loc up where up.locality_id=samp.locality_id)";
+    const QString tree = "1=1 and exists (select 1 from up_loc up where up.locality_id=samp.locality_id_ref)";
     for (const char* key : {"loc", "kont", "orszag", "region"}) {
         Criteria c = with({{"children", "1"}});
         c.fields.insert(key, "a%b_");
@@ -124,7 +124,7 @@ TEST(SearchStatement, TheWholeStatementHasTheFixedSelectJoinsConditionAndOrder)
     EXPECT_EQ(searchSql(b, "sample_id desc"),
               "SELECT samp.sample_id, samp.sample_name,mj.mint_jelnev, samp.mint_jel, samp.short_d,letre_date,u.teljnev,samp.ext_ident  FROM samplet samp  join "
               "mint_jel mj on mj.mint_kod=samp.mint_jel left join users u on u.user_id=samp.letre_user LEFT JOIN localityt loct ON "
-              "samp.locality_id = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod LEFT JOIN kontinentt "
+              "samp.locality_id_ref = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod LEFT JOIN kontinentt "
               "kont_loc ON kont_loc.kont_kod = loct.kont_kod join colfabtorzs colt on colt.sample_id=samp.sample_id where 1=1 and "
               "upper(colt.color_name) like upper('%r%') order by sample_id desc");
 }

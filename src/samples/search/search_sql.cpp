@@ -76,9 +76,9 @@ const std::vector<Criterion>& criteria()
         {6, "tlab", Kind::Like, {"tlabt"}, " and upper(tlabt.labor_nev) like %1"},
         {7, "sznev", Kind::Like, {"s_szem"}, " and samp.sznev_kod in (select nev_kod from szemelyt where upper(addszemelynev(nev_kod)) like %1)"},
         {8, "szlab", Kind::Like, {"szlab"}, " and upper(szlab.labor_nev) like %1"},
-        {9, "loc", Kind::LikeFlat, {}, " and samp.locality_id in (select locality_id from localityt where upper(loc_name) like %1"
+        {9, "loc", Kind::LikeFlat, {}, " and samp.locality_id_ref in (select locality_id from localityt where upper(loc_name) like %1"
                                        " union select locality_id from loc_nev where upper(loc_name) like %1)"},
-        {9, "loc", Kind::ChildrenTree, {}, " and exists (select 1 from up_loc up where up.locality_id=samp.locality_id)"},
+        {9, "loc", Kind::ChildrenTree, {}, " and exists (select 1 from up_loc up where up.locality_id=samp.locality_id_ref)"},
         {10, "orszag", Kind::LikeFlat, {}, " and upper(orsz_loc.orszag_nev) like %1"},
         {11, "kont", Kind::LikeFlat, {}, " and upper(kont_loc.kont_name) like %1"},
         {12, "region", Kind::LikeFlat, {}, " and upper(loct.region) like %1"},
@@ -247,7 +247,7 @@ Built buildWith(const Criteria& c, const QString& keyedPrefix)
         case Kind::ChildrenTree:
             if (tree && !keyed) b.add(QLatin1String(k.fragment));
             if (tree && keyed)
-                b.add(QStringLiteral(" and samp.locality_id in (select t.locality_id from loc_tree(:%1loc,:%1kont,:%1orszag,:%1region) t)").arg(keyedPrefix));
+                b.add(QStringLiteral(" and samp.locality_id_ref in (select t.locality_id from loc_tree(:%1loc,:%1kont,:%1orszag,:%1region) t)").arg(keyedPrefix));
             break;
         case Kind::Type: {
             const QString first = text.trimmed().left(1);
@@ -290,7 +290,7 @@ Built buildWith(const Criteria& c, const QString& keyedPrefix)
 // the outer joins the locality criteria read (loct, orsz_loc, kont_loc); the
 // planner drops them where nothing reads them
 const char* const localityJoins =
-    " LEFT JOIN localityt loct ON samp.locality_id = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod"
+    " LEFT JOIN localityt loct ON samp.locality_id_ref = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod"
     " LEFT JOIN kontinentt kont_loc ON kont_loc.kont_kod = loct.kont_kod";
 
 }  // namespace
