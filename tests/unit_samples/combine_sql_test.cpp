@@ -26,8 +26,8 @@ TEST(Combination, EachSearchIsAKeySubSelectJoinedLeftToRight)
     const Combined c = combine({part(Op::And, {{"name", "a"}}), part(Op::Or, {{"type", "2 - Archeological"}}), part(Op::AndNot, {{"desc", "b"}})});
     ASSERT_TRUE(c.ok());
     const QString from = QStringLiteral("select samp.sample_id from samplet samp LEFT JOIN localityt loct ON samp.locality_id_ref = loct.locality_id LEFT JOIN orszagt orsz_loc ON loct.orszag_kod = orsz_loc.orszag_kod LEFT JOIN kontinentt kont_loc ON kont_loc.kont_kod = loct.kont_kod where 1=1");
-    EXPECT_EQ(c.keys, "(((" + from + " and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like '%A%')) union (" + from + " and samp.mint_jel=2)) except (" + from +
-                          " and samp.sample_id in (select sample_id from sample_text where upper(description) like '%B%')))");
+    EXPECT_EQ(c.keys, "(((" + from + " and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like upper('%a%'))) union (" + from + " and samp.mint_jel=2)) except (" + from +
+                          " and samp.sample_id in (select sample_id from sample_text where upper(description) like upper('%b%'))))");
     EXPECT_TRUE(c.params.empty());
     // found once, into the session's table that the count and the list read
     EXPECT_EQ(combinedInsert(c), "insert into pg_temp.combined_keys (sample_id) " + c.keys);

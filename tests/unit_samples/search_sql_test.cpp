@@ -32,9 +32,9 @@ TEST(SearchStatement, EachSimpleCriterionAloneGivesItsJoinsAndFragment)
     };
     const std::vector<Case> cases = {
         {with({}), "", "1=1"},
-        {with({{"name", "and'e"}}), "", "1=1 and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like '%AND''E%')"},
-        {with({{"extid", "igsn: ab"}}), "", "1=1 and samp.sample_id in (select sample_id from sample_text where upper(ext_ident) like '%IGSN: AB%')"},
-        {with({{"desc", "grey "}}), "", "1=1 and samp.sample_id in (select sample_id from sample_text where upper(description) like '%GREY %')"},
+        {with({{"name", "and'e"}}), "", "1=1 and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like upper('%and''e%'))"},
+        {with({{"extid", "igsn: ab"}}), "", "1=1 and samp.sample_id in (select sample_id from sample_text where upper(ext_ident) like upper('%igsn: ab%'))"},
+        {with({{"desc", "grey "}}), "", "1=1 and samp.sample_id in (select sample_id from sample_text where upper(description) like upper('%grey %'))"},
         {with({{"date.c1", " >="}, {"date.d1", "2020.01.15"}, {"date.ao", " "}, {"date.c2", "<"}, {"date.d2", "2021.01.01"}}), "",
          "1=1 and ((samp.date_of_sam>='2020.01.15'))"},
         {with({{"date.c1", "<"}, {"date.d1", "2020.01.15"}, {"date.ao", "or"}, {"date.c2", ">"}, {"date.d2", "2021.01.01"}}), "",
@@ -132,7 +132,7 @@ TEST(SearchStatement, TheWholeStatementHasTheFixedSelectJoinsConditionAndOrder)
 TEST(SearchStatement, LikePatternsMatchWildcardsBackslashesAndApostrophesAsTyped)
 {
     EXPECT_EQ(containsPattern("50%_a\\b'c"), "'%50\\%\\_a\\\\b''c%'");
-    EXPECT_EQ(build(with({{"name", "x\\"}})).condition, "1=1 and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like '%X\\\\%')");
+    EXPECT_EQ(build(with({{"name", "x\\"}})).condition, "1=1 and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like upper('%x\\\\%'))");
 }
 
 TEST(SearchStatement, ARefusedNumberSendsNothing)
