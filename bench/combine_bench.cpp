@@ -10,9 +10,7 @@
 // its bound (--each: every combination; --only: the pairs with a search whose
 // name holds the text; --explain: the step's plan with its times, EXPLAIN ANALYZE,
 // of every combination printed). Fails (exit 1) when a combination takes
-// 0.5 s or more or its plan reads samplet by a sequential scan. A pair with the
-// search benchmark's two-character pattern, which no index can serve, has 1.5 s
-// and may scan.
+// 0.5 s or more or its plan reads samplet by a sequential scan.
 
 #include "search_cases.h"
 #include "session.h"
@@ -79,7 +77,6 @@ int main(int argc, char** argv)
                 cases[i].fill(parts[0].criteria);
                 cases[j].fill(parts[1].criteria);
                 parts[1].op = op;
-                const bool shortPattern = cases[i].shortPattern || cases[j].shortPattern;
                 if (!only.isEmpty() && !QLatin1String(cases[i].name).contains(only) && !QLatin1String(cases[j].name).contains(only)) continue;
                 std::vector<double> times;
                 qint64 rows = 0;
@@ -103,7 +100,7 @@ int main(int argc, char** argv)
                 scans.nodes += listed.nodes;
                 scans.seqOnSamplet = scans.seqOnSamplet || listed.seqOnSamplet;
                 const double med = median(times);
-                const bool bad = med >= (shortPattern ? 1.5 : 0.5) || (scans.seqOnSamplet && !shortPattern);
+                const bool bad = med >= 0.5 || scans.seqOnSamplet;
                 const QString name = QStringLiteral("%1 %2 %3").arg(QLatin1String(cases[i].name), opCaption(op), QLatin1String(cases[j].name));
                 results.push_back(Result{name, rows, med, scans.nodes, bad});
                 if (each || bad)

@@ -5,9 +5,9 @@
 //
 //   bench_search_bench DBNAME [--runs N]
 //
-// Fails (exit 1) when a search takes 0.3 s or more (1 s for a pattern under three
-// characters, which no trigram index can serve) or its plan reads samplet,
-// met_elem or a mineral table by a sequential scan (except those short patterns).
+// Fails (exit 1) when a search takes 0.3 s or more or its plan reads samplet,
+// sample_text, met_elem or a mineral table by a sequential scan (a pattern of two characters,
+// which makes no trigram, included: the index of character pairs serves it).
 
 #include "search_cases.h"
 #include "session.h"
@@ -82,8 +82,7 @@ int main(int argc, char** argv)
         conn.exec("commit;");
         const bool seq = scans.seqOnLarge;
         const double med = median(times);
-        const double limit = k.shortPattern ? 1.0 : 0.3;
-        const bool bad = med >= limit || (seq && !k.shortPattern);
+        const bool bad = med >= 0.3 || seq;
         fail = fail || bad;
         std::printf("%-38s %9d %6.2f%% %9.3f  %s%s\n", k.name, rows, 100.0 * rows / total, med, qPrintable(scans.nodes.join(QStringLiteral(", "))),
                     bad ? "  <-- FAIL" : "");

@@ -18,7 +18,6 @@ using namespace samples::search;
 struct Case {
     const char* name;
     std::function<void(Criteria&)> fill;
-    bool shortPattern = false;
 };
 
 inline Range range(const char* c1, const char* v1, const char* ao = "", const char* c2 = "", const char* v2 = "")
@@ -89,12 +88,12 @@ inline std::vector<Case> cases(const QString& oxide)
          }},
         {"Combined: country, date or-range",
          set({{"orszag", "Hungary"}, {"date.c1", "<"}, {"date.d1", "1990.03.01"}, {"date.ao", "or"}, {"date.c2", ">"}, {"date.d2", "2022.10.01"}})},
-        {"Short pattern (2 characters)", set({{"desc", "77"}}), true},
+        {"Short pattern (2 characters)", set({{"desc", "77"}})},
     };
 }
 
 // The scan nodes of a plan ("explain" output), shortened ("Idx samplet"), and
-// whether it reads samplet, met_elem or a mineral table by a sequential scan.
+// whether it reads samplet, sample_text, met_elem or a mineral table by a sequential scan.
 struct Scans {
     QStringList nodes;
     bool seqOnLarge = false;
@@ -119,8 +118,8 @@ inline Scans planScans(const db::Dataset& plan)
         s.nodes << node + QLatin1Char(' ') + table;
         if (!m.captured(1).contains(QLatin1String("Seq"))) continue;
         if (table == QLatin1String("samplet")) s.seqOnSamplet = true;
-        if (table == QLatin1String("samplet") || table == QLatin1String("met_elem") || table.startsWith(QLatin1String("samp_miner")) ||
-            table == QLatin1String("samp_cl"))
+        if (table == QLatin1String("samplet") || table == QLatin1String("sample_text") || table == QLatin1String("met_elem") ||
+            table.startsWith(QLatin1String("samp_miner")) || table == QLatin1String("samp_cl"))
             s.seqOnLarge = true;
     }
     s.nodes.removeDuplicates();

@@ -216,7 +216,17 @@ on conflict (sample_id) do update
   where (sample_text.sample_name, sample_text.description, sample_text.ext_ident)
         is distinct from (excluded.sample_name, excluded.description, excluded.ext_ident);
 delete from sample_text t where not exists (select 1 from samplet s where s.sample_id = t.sample_id);
+-- The pairs of characters of a text, each once: a search of two characters, which
+-- makes no trigram, reads the texts holding the pair from an index of them.
+create or replace function text_bigrams(t text) returns text[]
+language sql immutable strict parallel safe as $$
+  select coalesce(array_agg(distinct substr(t, i, 2)), '{}') from generate_series(1, char_length(t) - 1) i
+$$;
 -- built after the first fill, at once rather than row by row
+create index if not exists sample_text_name_bigram on sample_text using gin (text_bigrams(upper(sample_name)));
+create index if not exists sample_text_description_bigram on sample_text using gin (text_bigrams(upper(description)));
+create index if not exists sample_text_ext_ident_bigram on sample_text using gin (text_bigrams(upper(ext_ident)))
+  where ext_ident is not null;
 create index if not exists sample_text_name_trgm on sample_text using gin (upper(sample_name) gin_trgm_ops);
 create index if not exists sample_text_description_trgm on sample_text using gin (upper(description) gin_trgm_ops);
 create index if not exists sample_text_ext_ident_trgm on sample_text using gin (upper(ext_ident) gin_trgm_ops)
@@ -296,5 +306,5 @@ grant select, insert, update, delete on import_batch, import_mapping, saved_sear
 revoke all on sample_text from saxora_prog;
 grant select on sample_text to saxora_prog;
 grant usage, select on sequence import_batch_batch_id_seq, saved_search_search_id_seq to saxora_prog;
-grant execute on function ext_ident_key(text), loc_tree(text, text, text, text),
+grant execute on function ext_ident_key(text), text_bigrams(text), loc_tree(text, text, text, text),
   upwar_list(text, text, text, text) to saxora_prog;

@@ -115,6 +115,38 @@ TEST_F(Search, TypedWildcardsBackslashesAndApostrophesMatchThemselves)
     });
 }
 
+TEST_F(Search, TwoTypedCharactersFindTheNamesAndDescriptionsThatHoldThem)
+{
+    // two characters make no trigram: the index of character pairs finds them, and
+    // the pattern decides as for any text
+    for (const char* n : {"xAB y", "a_b", "axb", "50% off", "50x off", "🪨 rock", "rock"}) addSample(QString::fromUtf8(n));
+    exec("update samplet set description = 'batch 77 of 1977' where sample_name = 'rock'");
+    exec("update samplet set description = 'batch 7' where sample_name = 'axb'");
+    inList([&] {
+        const struct {
+            const char* field;
+            const char* typed;
+            QStringList found;
+        } cases[] = {
+            {"name", "ab", {"xAB y"}},
+            {"name", "_b", {"a_b"}},
+            {"name", "% ", {"50% off"}},
+            {"name", "🪨 ", {"🪨 rock"}},
+            {"name", "zz", {}},
+            {"desc", "77", {"rock"}},
+            {"desc", "h ", {"axb", "rock"}},
+        };
+        for (const auto& k : cases) {
+            panel()->szurotorol();
+            panel()->text(k.field)->setText(QString::fromUtf8(k.typed));
+            QStringList found = filter();
+            found.sort();
+            EXPECT_EQ(found, k.found) << k.typed;
+            EXPECT_TRUE(user->prompter.notices().isEmpty()) << user->prompter.lastNotice().toStdString();
+        }
+    });
+}
+
 // Letters whose upper case is not one letter for every set of rules: ICU turns ß
 // into SS and ﬁ into FI, a libc C.UTF-8 database keeps them. A typed text is
 // upper-cased by the server as the column is, so it finds itself under either.
@@ -140,8 +172,15 @@ TEST_P(SearchUnderCaseRules, ATypedTextFindsTheNameThatHoldsIt)
         {"İzmir", "İz"},
         {"σοφός", "φός"},
         {"Őrség", "őRS"},
+        // two characters go through the index of character pairs, and upper-cased
+        // they may be three ("aß" is "ASS" by ICU's rules)
+        {"Straße", "aß"},
+        {"ﬁnom", "ﬁn"},
     };
-    for (const auto& k : cases) addSample(QString::fromUtf8(k.held));
+    QStringList held;
+    for (const auto& k : cases) held << QString::fromUtf8(k.held);
+    held.removeDuplicates();
+    for (const QString& name : held) addSample(name);
     inList([&] {
         for (const auto& k : cases) {
             panel()->text("name")->setText(QString::fromUtf8(k.typed));

@@ -35,6 +35,9 @@ TEST(SearchStatement, EachSimpleCriterionAloneGivesItsJoinsAndFragment)
         {with({{"name", "and'e"}}), "", "1=1 and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like upper('%and''e%'))"},
         {with({{"extid", "igsn: ab"}}), "", "1=1 and samp.sample_id in (select sample_id from sample_text where upper(ext_ident) like upper('%igsn: ab%'))"},
         {with({{"desc", "grey "}}), "", "1=1 and samp.sample_id in (select sample_id from sample_text where upper(description) like upper('%grey %'))"},
+        {with({{"desc", "7'"}}), "",
+         "1=1 and samp.sample_id in (select sample_id from sample_text where text_bigrams(upper(description)) @> text_bigrams(upper('7'''))"
+         " and strpos(upper(description), upper('7''')) > 0)"},
         {with({{"date.c1", " >="}, {"date.d1", "2020.01.15"}, {"date.ao", " "}, {"date.c2", "<"}, {"date.d2", "2021.01.01"}}), "",
          "1=1 and ((samp.date_of_sam>='2020.01.15'))"},
         {with({{"date.c1", "<"}, {"date.d1", "2020.01.15"}, {"date.ao", "or"}, {"date.c2", ">"}, {"date.d2", "2021.01.01"}}), "",
@@ -132,7 +135,7 @@ TEST(SearchStatement, TheWholeStatementHasTheFixedSelectJoinsConditionAndOrder)
 TEST(SearchStatement, LikePatternsMatchWildcardsBackslashesAndApostrophesAsTyped)
 {
     EXPECT_EQ(containsPattern("50%_a\\b'c"), "'%50\\%\\_a\\\\b''c%'");
-    EXPECT_EQ(build(with({{"name", "x\\"}})).condition, "1=1 and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like upper('%x\\\\%'))");
+    EXPECT_EQ(build(with({{"name", "xy\\"}})).condition, "1=1 and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like upper('%xy\\\\%'))");
 }
 
 TEST(SearchStatement, ARefusedNumberSendsNothing)

@@ -57,6 +57,10 @@ struct Criterion {
     Kind kind;
     std::vector<const char*> joins;
     const char* fragment;
+    // a text of two characters, which no trigram serves: %1 the text. Matched by
+    // strpos, as a LIKE would draw in the trigram index too, which for two
+    // characters reads all of itself and has every row it finds checked again.
+    const char* twoCharacters = nullptr;
 };
 
 // The simple criteria in the order their fragments are appended. The person-name,
@@ -67,9 +71,12 @@ struct Criterion {
 const std::vector<Criterion>& criteria()
 {
     static const std::vector<Criterion> table = {
-        {1, "name", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like %1)"},
-        {1, "extid", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(ext_ident) like %1)"},
-        {2, "desc", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(description) like %1)"},
+        {1, "name", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like %1)", " and samp.sample_id in (select sample_id from sample_text where text_bigrams(upper(sample_name)) @> text_bigrams(upper(%1))"
+                                                                                                                                   " and strpos(upper(sample_name), upper(%1)) > 0)"},
+        {1, "extid", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(ext_ident) like %1)", " and samp.sample_id in (select sample_id from sample_text where text_bigrams(upper(ext_ident)) @> text_bigrams(upper(%1))"
+                                                                                                                                  " and strpos(upper(ext_ident), upper(%1)) > 0)"},
+        {2, "desc", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(description) like %1)", " and samp.sample_id in (select sample_id from sample_text where text_bigrams(upper(description)) @> text_bigrams(upper(%1))"
+                                                                                                                                   " and strpos(upper(description), upper(%1)) > 0)"},
         {3, "date.c1", Kind::DateRange, {}, nullptr},
         {4, "type", Kind::Type, {}, " and samp.mint_jel=%1"},
         {5, "tnev", Kind::Like, {"tszem"}, " and samp.tnev_kod in (select nev_kod from szemelyt where upper(addszemelynev(nev_kod)) like %1)"},
@@ -241,8 +248,14 @@ Built buildWith(const Criteria& c, const QString& keyedPrefix)
             if (text.isEmpty() || (k.kind == Kind::LikeFlat && boxChecked)) continue;
             for (const char* alias : k.joins) b.need(QLatin1String(alias));
             // not trimmed; upper-cased by the server, as the column is: the client's
-            // case rules need not be the database's (ß, ligatures under a libc locale)
-            b.add(QString::fromLatin1(k.fragment).arg(upperPattern(text)));
+            // case rules need not be the database's (ß, ligatures under a libc locale).
+            // Two characters make no trigram: their pairs of characters, which any
+            // text holding them holds too, are read from an index of such pairs first
+            // (the server upper-cases before it pairs, as "aß" may grow to "ASS").
+            if (k.twoCharacters && text.toUcs4().size() == 2)
+                b.add(QString::fromLatin1(k.twoCharacters).arg(db::quote(text)));
+            else
+                b.add(QString::fromLatin1(k.fragment).arg(upperPattern(text)));
             break;
         case Kind::ChildrenTree:
             if (tree && !keyed) b.add(QLatin1String(k.fragment));
