@@ -128,7 +128,10 @@ begin
                            first_hist, p_ignored);
     end if;
     if g.action = 'U' then
-      src := src || format(' and array(select jsonb_object_keys(%s) order by 1) = %L', vals, g.cols);
+      -- the row's columns are exactly the group's: none left over, all present (two
+      -- operators a row, where building the row's sorted list of keys took a sub-select)
+      src := src || format(' and coalesce(%1$s, ''{}'') - %2$L::text[] = ''{}''::jsonb and coalesce(%1$s, ''{}'') ?& %2$L::text[]',
+                           vals, g.cols);
       select string_agg(format('%I = (s.v).%I', c, c), ', ') into assign from unnest(g.cols) c;
       body := format('update %I t set %s from (@SRC@) s where %s', g.table_name, assign, key_expr);
     elsif (g.action = 'I') = p_old then

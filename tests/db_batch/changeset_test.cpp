@@ -141,6 +141,26 @@ TEST_F(ChangeSets, APlainSaveIsUndoneAndAnEntryDeletedSinceLeavesOnlyItsRow)
     EXPECT_FALSE(dm->conn().transactionAborted());
 }
 
+TEST_F(ChangeSets, RowsOfOneSaveThatChangedOtherColumnsAreEachWrittenBackOnce)
+{
+    // the undo writes back a group of rows per set of changed columns: a row belongs
+    // to the group of exactly its columns, not to one of fewer or more
+    const QString l1 = scalar(QStringLiteral("insert into localityt (loc_name) values ('L1') returning locality_id"));
+    const int a = sample(QStringLiteral("a"), QStringLiteral("x"));
+    const int b = sample(QStringLiteral("b"), QStringLiteral("x"));
+    dm->conn().exec(QStringLiteral("begin; update samplet set locality_id = %1, short_d = 'y' where sample_id = %2;"
+                                   " update samplet set short_d = 'z' where sample_id = %3; commit")
+                        .arg(l1)
+                        .arg(a)
+                        .arg(b));
+    const QString x = scalar(QStringLiteral("select max(xact_id::text::bigint)::text from history"));
+    const core::RestoreResult r = core::restoreChangeSet(dm->conn(), x, Restore::Undo, false);
+    EXPECT_EQ(r.restored, 2);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(concat_ws('/', locality_id, short_d), ',' order by sample_id) from samplet")),
+              QStringLiteral("0/x,0/x"));
+}
+
 TEST_F(ChangeSets, TheUndoOfASampleDeletePutsBackEveryRowButItsPicture)
 {
     // the delete removes some rows by its own statements and the rest by cascades,
