@@ -1,8 +1,8 @@
 -- Indexes for the sample search on a large collection. The search joins the
 -- locality on samplet's generated reference column (locality_id_ref, whose index
--- serves the server's check too), compares dates and values by range, matches the external id anywhere in the
--- text and tests one element's values per analysis; each gets an index that
--- serves exactly that form.
+-- serves the server's check too), compares dates and values by range, matches the
+-- external id anywhere in the text and tests one element's values per analysis;
+-- each gets an index that serves exactly that form.
 
 -- samplet's (date of sampling, MGS, d13C, d18O, CaCO3, Sr87): where
 -- given, in 94_upgrade.sql

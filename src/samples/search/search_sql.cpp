@@ -44,6 +44,7 @@ const Join& joinOf(const QString& alias)
 // How a simple criterion reads its field(s).
 enum class Kind {
     Like,          // the field's text, upper-cased, matched anywhere: %1 is the pattern
+    SampleText,    // the same for a text of the sample's own: the fragment is its column in sample_text
     LikeFlat,      // the same, only while "The children too:" is unchecked
     ChildrenTree,  // "The children too:" with any of the four locality texts
     Type,          // the first character of the chosen item
@@ -57,26 +58,19 @@ struct Criterion {
     Kind kind;
     std::vector<const char*> joins;
     const char* fragment;
-    // a text of two characters, which no trigram serves: %1 the text. Matched by
-    // strpos, as a LIKE would draw in the trigram index too, which for two
-    // characters reads all of itself and has every row it finds checked again.
-    const char* twoCharacters = nullptr;
 };
 
 // The simple criteria in the order their fragments are appended. The person-name,
 // locality-name and artefact-name criteria are written as a key set, which the
 // trigram indexes of the small registers answer, instead of a test run once per
 // sample; the rows found are the same. The sample's own texts are matched in
-// sample_text, the server's copy of them that carries their trigram indexes.
+// sample_text (sampleTextCondition).
 const std::vector<Criterion>& criteria()
 {
     static const std::vector<Criterion> table = {
-        {1, "name", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(sample_name) like %1)", " and samp.sample_id in (select sample_id from sample_text where text_bigrams(upper(sample_name)) @> text_bigrams(upper(%1))"
-                                                                                                                                   " and strpos(upper(sample_name), upper(%1)) > 0)"},
-        {1, "extid", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(ext_ident) like %1)", " and samp.sample_id in (select sample_id from sample_text where text_bigrams(upper(ext_ident)) @> text_bigrams(upper(%1))"
-                                                                                                                                  " and strpos(upper(ext_ident), upper(%1)) > 0)"},
-        {2, "desc", Kind::Like, {}, " and samp.sample_id in (select sample_id from sample_text where upper(description) like %1)", " and samp.sample_id in (select sample_id from sample_text where text_bigrams(upper(description)) @> text_bigrams(upper(%1))"
-                                                                                                                                   " and strpos(upper(description), upper(%1)) > 0)"},
+        {1, "name", Kind::SampleText, {}, "sample_name"},
+        {1, "extid", Kind::SampleText, {}, "ext_ident"},
+        {2, "desc", Kind::SampleText, {}, "description"},
         {3, "date.c1", Kind::DateRange, {}, nullptr},
         {4, "type", Kind::Type, {}, " and samp.mint_jel=%1"},
         {5, "tnev", Kind::Like, {"tszem"}, " and samp.tnev_kod in (select nev_kod from szemelyt where upper(addszemelynev(nev_kod)) like %1)"},
@@ -212,6 +206,25 @@ QString containsPattern(const QString& text)
 
 QString upperPattern(const QString& text) { return QStringLiteral("upper(") + containsPattern(text) + QLatin1Char(')'); }
 
+namespace {
+
+// A text of the sample's own (its name, description, external identifier), matched
+// in sample_text, the server's copy that carries their indexes. Two characters make
+// no trigram: the texts holding their pairs of characters are read from the index of
+// such pairs (the server upper-cases before it pairs, as "aß" may grow to "ASS"), and
+// tested by strpos, as a LIKE would draw in the trigram index too, which for two
+// characters reads all of itself and has every row it finds checked again.
+QString sampleTextCondition(const QString& column, const QString& text)
+{
+    const QString test = text.toUcs4().size() == 2
+                             ? QStringLiteral("text_bigrams(upper(%1)) @> text_bigrams(upper(%2)) and strpos(upper(%1), upper(%2)) > 0")
+                                   .arg(column, db::quote(text))
+                             : QStringLiteral("upper(%1) like %2").arg(column, upperPattern(text));
+    return QStringLiteral(" and samp.sample_id in (select sample_id from sample_text where %1)").arg(test);
+}
+
+}  // namespace
+
 QString comparison(const QString& item)
 {
     const QString t = item.trimmed();
@@ -248,14 +261,12 @@ Built buildWith(const Criteria& c, const QString& keyedPrefix)
             if (text.isEmpty() || (k.kind == Kind::LikeFlat && boxChecked)) continue;
             for (const char* alias : k.joins) b.need(QLatin1String(alias));
             // not trimmed; upper-cased by the server, as the column is: the client's
-            // case rules need not be the database's (ß, ligatures under a libc locale).
-            // Two characters make no trigram: their pairs of characters, which any
-            // text holding them holds too, are read from an index of such pairs first
-            // (the server upper-cases before it pairs, as "aß" may grow to "ASS").
-            if (k.twoCharacters && text.toUcs4().size() == 2)
-                b.add(QString::fromLatin1(k.twoCharacters).arg(db::quote(text)));
-            else
-                b.add(QString::fromLatin1(k.fragment).arg(upperPattern(text)));
+            // case rules need not be the database's (ß, ligatures under a libc locale)
+            b.add(QString::fromLatin1(k.fragment).arg(upperPattern(text)));
+            break;
+        case Kind::SampleText:
+            if (text.isEmpty()) continue;
+            b.add(sampleTextCondition(QLatin1String(k.fragment), text));
             break;
         case Kind::ChildrenTree:
             if (tree && !keyed) b.add(QLatin1String(k.fragment));
