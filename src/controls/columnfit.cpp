@@ -1,5 +1,7 @@
 #include "controls/columnfit.h"
 
+#include "core/columnshare.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
@@ -97,30 +99,20 @@ void ColumnFit::measure()
 
 int ColumnFit::shareOutNarrow(const std::vector<int>& cols, std::vector<int>& w, int avail) const
 {
-    // Too narrow even so: the widest columns give first, down to one common width,
-    // so that short columns (IDs, dates, codes) stay whole while long texts are
-    // cut. No column goes below the smaller of its base width and its content; a
+    // Too narrow even so: the widest columns give first, by the program's one rule
+    // for it. No column goes below the smaller of its base width and its content; a
     // dragged column keeps its width.
-    auto floorOf = [&](int c) {
-        const size_t i = size_t(c);
-        return dragged_[i] ? w[i] : std::min(base_[i], need_[i] > 0 ? need_[i] : base_[i]);
-    };
-    auto sumAt = [&](int cap) {
-        int sum = 0;
-        for (int c : cols) sum += std::min(w[size_t(c)], std::max(cap, floorOf(c)));
-        return sum;
-    };
-    int low = 0, high = 0;
-    for (int c : cols) high = std::max(high, w[size_t(c)]);
-    while (low < high) {  // the widest cap whose columns still fit
-        const int mid = (low + high + 1) / 2;
-        if (sumAt(mid) <= avail) low = mid;
-        else high = mid - 1;
-    }
-    int total = 0;
+    std::vector<int> need, floor;
     for (int c : cols) {
-        w[size_t(c)] = std::min(w[size_t(c)], std::max(low, floorOf(c)));
-        total += w[size_t(c)];
+        const size_t i = size_t(c);
+        need.push_back(w[i]);
+        floor.push_back(dragged_[i] ? w[i] : std::min(base_[i], need_[i] > 0 ? need_[i] : base_[i]));
+    }
+    const std::vector<int> shared = core::shareColumns(need, floor, avail);
+    int total = 0;
+    for (size_t k = 0; k < cols.size(); ++k) {
+        w[size_t(cols[k])] = shared[k];
+        total += shared[k];
     }
     return total;
 }

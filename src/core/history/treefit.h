@@ -2,12 +2,12 @@
 // Column widths of a list of changes fitted to their text, and a window that
 // opens wide enough to show them, within its screen. The grids of the program do
 // the same through controls' ColumnFit; the history's windows are lists of a
-// lower layer, so they carry this smaller form of the same rule: every column as
-// wide as its widest text (and its title), the last one stretching over what is
-// left; when the room is too narrow even so, the columns of values give way,
-// the widest first, down to one common width, so that the short columns (dates,
-// names, fields) stay whole and long values are cut, the whole value in the
-// cell's tooltip.
+// lower layer, so they carry this smaller form of it, both sharing the width by
+// core::shareColumns: every column as wide as its widest text (and its title),
+// the last one stretching over what is left; when the room is too narrow, the
+// columns of values give way, the widest first, so that the short columns
+// (dates, names, fields) stay whole and long values are cut, the whole value in
+// the cell's tooltip.
 
 #include <QObject>
 #include <vector>
@@ -19,11 +19,6 @@ class QTreeView;
 class QWidget;
 
 namespace core {
-
-// The widths that share avail among columns needing need[i]: each its need while
-// they fit, else the widest cut down to one common width, none below
-// min(need, floor[i]). Pure, for the tests.
-std::vector<int> shareColumns(const std::vector<int>& need, const std::vector<int>& floor, int avail);
 
 class TreeFit : public QObject {
     Q_OBJECT

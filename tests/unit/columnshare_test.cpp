@@ -2,12 +2,12 @@
 // fit; when they do not, the widest give way to one common width and the short
 // ones stay whole, none below its floor.
 
-#include "core/history/treefit.h"
+#include "core/columnshare.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
 
-TEST(TreeFit, WidestColumnsGiveWayFirstDownToOneCommonWidth)
+TEST(ColumnShare, WidestColumnsGiveWayFirstDownToOneCommonWidth)
 {
     const struct {
         const char* name;
