@@ -3,6 +3,7 @@
 #include "core/look/style.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -20,10 +21,34 @@ void drawFocus(QPainter* p, const QRect& r)
     p->restore();
 }
 
+// A field whose text the program sets shows that text from its start: the
+// framework leaves the cursor at the end, so a field narrower than its text
+// showed its tail ("dministrator", a URL without its "https://"). Text the user
+// types, with the field in focus, keeps the cursor where the user is.
+class TextStart : public QObject {
+public:
+    using QObject::QObject;
+    void changed()
+    {
+        auto* edit = qobject_cast<QLineEdit*>(sender());
+        if (edit && !edit->hasFocus()) edit->setCursorPosition(0);
+    }
+};
+
 // the framework's own style, with a focus mark that stands out on the warm colours
 class ProgramStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+    void polish(QWidget* w) override
+    {
+        QProxyStyle::polish(w);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            static TextStart* start = new TextStart(qApp);
+            QObject::connect(edit, &QLineEdit::textChanged, start, &TextStart::changed, Qt::UniqueConnection);
+            if (!edit->hasFocus()) edit->setCursorPosition(0);
+        }
+    }
+    using QProxyStyle::polish;
 
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
     {
