@@ -7,6 +7,7 @@
 #include "samples/sections/literature/litlinks.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -392,4 +393,17 @@ TEST_F(Editor, ClosingWithChangesOnAPageAsksForThatPageAndEachAnswerDoesWhatItSa
     });
     EXPECT_EQ(user->prompter.unsavedQuestions(), (QStringList{question, question}));
     EXPECT_EQ(stored(), "Typed, then closed");
+}
+
+TEST_F(Editor, TheTreeOpensWideEnoughForItsLongestCaption)
+{
+    const QString s = addSample("Wide");
+    scalar("insert into meresek (id, tipus, meres_nev) values (" + s + ", 335, 'Weathering rind of the northern face') returning meres_id");
+    scalar("insert into alk_met (sample_id, met_id) values (" + s + ", (select metod_id from metodt order by length(metod_name) desc limit 1)) returning alkmet_id");
+    inEditor(s, [&] {
+        settle();
+        QTreeWidget* tree = editor->tree();
+        EXPECT_LE(tree->header()->length(), tree->viewport()->width()) << "the tree scrolls sideways";
+        EXPECT_LE(tree->width(), editor->width() / 2);
+    });
 }

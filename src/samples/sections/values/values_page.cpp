@@ -15,6 +15,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace samples {
@@ -35,7 +37,21 @@ ValuesSection::ValuesSection(Tsamplem2& editor, const ValueTable& table) : Secti
     const int groups = std::max<int>(1, int(table.groups.size()));
     for (int g = 0; g < groups; ++g) blocks->addWidget(buildBlock(g, page_), 0, Qt::AlignTop);
     blocks->addStretch(1);
-    v->addLayout(blocks);
+    // The blocks of a wide table (FA and QTA: two blocks of two columns) scroll
+    // sideways in a narrow window rather than hold every page of the editor, and
+    // so its tree, to their width.
+    auto* blockArea = new QWidget;
+    blockArea->setLayout(blocks);
+    auto* scroll = new QScrollArea(page_);
+    scroll->setObjectName(QStringLiteral("blocks"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(blockArea);
+    scroll->viewport()->setAutoFillBackground(false);
+    blockArea->setAutoFillBackground(false);
+    scroll->setFixedHeight(blockArea->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+    v->addWidget(scroll);
     v->addStretch(1);
 
     links_ = new LitLinkPanel(editor, table.linkType, QStringLiteral("Literature"), page_);
