@@ -31,6 +31,7 @@ int main(int argc, char** argv)
         return 2;
     }
     auto* dm = new core::Tdm(&app);
+    core::applyProgramLook();  // as the program has it
     if (!bench::connected(dm->kapcskiep(QString::fromLocal8Bit(argv[1])))) return 1;
     if (!bench::actAs(*dm, QString::fromLocal8Bit(argv[2]))) return 1;
     core::createCoreForms();

@@ -10,6 +10,8 @@
 #include "controls/keplet_delegate.h"
 #include "controls/keplet_lb.h"
 
+#include "core/look/look.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::applyProgramLook();  // as the program has it
     const QString br(controls::kBreve);
     const QStringList texts = {
         "^87^Sr/^86^Sr", "~d~^13^C vs PDB (‰)", "SiO" + br + "2" + br, "Al" + br + "2" + br + "O" + br + "3" + br,

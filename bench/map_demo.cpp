@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     const bool timing = args.contains(QStringLiteral("--timing"));
 
     auto* dm = new core::Tdm(&app);
+    core::applyProgramLook();  // as the program has it
     core::createCoreForms();
     if (!bench::connected(dm->kapcskiep())) return 1;
     if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;

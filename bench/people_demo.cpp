@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     const QString what = args.value(0, QStringLiteral("tree"));
 
     auto* dm = new core::Tdm(&app);
+    core::applyProgramLook();  // as the program has it
     core::createCoreForms();
     if (!bench::connected(dm->kapcskiep())) return 1;
     if (!bench::actAs(*dm, QStringLiteral("admin"))) return 1;

@@ -40,6 +40,7 @@ int main(int argc, char** argv)
 
     const db::ConnectSettings s = bench::programAccount(a[1]);
     auto* dm = new core::Tdm(&app);
+    core::applyProgramLook();  // as the program has it
     if (!bench::connected(dm->conn().connect(s))) return 1;
     dm->rights = QStringLiteral("D");
     core::createCoreForms();

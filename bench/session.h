@@ -4,6 +4,7 @@
 // A header, so that it does not become a program of its own.
 
 #include "core/datam.h"
+#include "core/look/look.h"
 #include "db/connection.h"
 
 #include <QString>
@@ -55,6 +56,7 @@ inline bool actAs(core::Tdm& dm, const QString& userName)
 // when either fails
 inline core::Tdm* startAs(QObject& app, const QString& database, const QString& userName)
 {
+    core::applyProgramLook();  // the windows look as the program shows them
     auto* dm = new core::Tdm(&app);
     if (!connected(dm->conn().connect(programAccount(database))) || !actAs(*dm, userName)) return nullptr;
     return dm;

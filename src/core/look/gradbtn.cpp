@@ -9,6 +9,32 @@
 
 namespace core {
 
+void paintGradFace(QPainter& p, const QRect& rect, bool enabled, bool down, bool hover, bool focused)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    QColor top = style::gradientFrom, bottom = style::gradientTo;
+    if (!enabled) {
+        top = QColor(240, 240, 240);
+        bottom = QColor(214, 214, 214);
+    } else if (down) {
+        std::swap(top, bottom);
+    } else if (hover) {
+        top = top.lighter(104);
+        bottom = bottom.lighter(108);
+    }
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setBrush(g);
+    p.setPen(QPen(!enabled ? QColor(170, 170, 170) : focused ? style::focusMark
+                                                             : style::gradientBorder,
+                  focused ? 2.0 : 1.0));
+    p.drawRoundedRect(focused ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r, 3, 3);
+    p.restore();
+}
+
 GradBtn::GradBtn(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
     setAccessibleName(text);
@@ -41,30 +67,9 @@ void GradBtn::leaveEvent(QEvent* e)
 void GradBtn::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool down = isDown() || isChecked();
     const bool focused = hasFocus();
-    if (!isFlat() || hover_ || down || focused) {
-        QLinearGradient g(r.topLeft(), r.bottomLeft());
-        QColor top = style::gradientFrom, bottom = style::gradientTo;
-        if (!isEnabled()) {
-            top = QColor(240, 240, 240);
-            bottom = QColor(214, 214, 214);
-        } else if (down) {
-            std::swap(top, bottom);
-        } else if (hover_) {
-            top = top.lighter(104);
-            bottom = bottom.lighter(108);
-        }
-        g.setColorAt(0, top);
-        g.setColorAt(1, bottom);
-        p.setBrush(g);
-        p.setPen(QPen(!isEnabled() ? QColor(170, 170, 170) : focused ? style::focusMark
-                                                                     : style::gradientBorder,
-                      focused ? 2.0 : 1.0));
-        p.drawRoundedRect(focused ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r, 3, 3);
-    }
+    if (!isFlat() || hover_ || down || focused) paintGradFace(p, rect(), isEnabled(), down, hover_, focused);
     if (focused) {
         // the keyboard focus, plain to see on the smallest picture button too
         p.save();

@@ -4,7 +4,15 @@
 #include <QLabel>
 #include <QPushButton>
 
+class QPainter;
+
 namespace core {
+
+// The face of the program's buttons: a warm vertical gradient in a rounded frame,
+// swapped when pressed, lighter under the mouse, grey when disabled, and a
+// stronger frame in the focus colour. GradBtn paints it, and the program's style
+// paints it for every other push button (those of message boxes and button rows).
+void paintGradFace(QPainter& p, const QRect& rect, bool enabled, bool down, bool hover, bool focused);
 
 // A push button with a warm vertical gradient face; pressed and hovered states
 // shade it, a disabled button is greyed. Otherwise an ordinary QPushButton.

@@ -1,5 +1,6 @@
 #include "core/look/look.h"
 
+#include "core/look/gradbtn.h"
 #include "core/look/style.h"
 
 #include <QApplication>
@@ -50,6 +51,26 @@ public:
     }
     using QProxyStyle::polish;
 
+    // every push button with the face of the program's own buttons, so that a
+    // message box or a window's row of buttons looks like the rest of the program
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
+        if (ce == CE_PushButtonBevel) {
+            const auto* b = qstyleoption_cast<const QStyleOptionButton*>(opt);
+            if (b && !(b->features & QStyleOptionButton::Flat)) {
+                paintGradFace(*p, b->rect, b->state & State_Enabled, b->state & (State_Sunken | State_On),
+                              b->state & State_MouseOver, b->state & State_HasFocus);
+                if (b->features & QStyleOptionButton::HasMenu) {
+                    QStyleOption arrow = *b;
+                    const int size = pixelMetric(PM_MenuButtonIndicator, b, w);
+                    arrow.rect = QRect(b->rect.right() - size - 2, b->rect.top(), size, b->rect.height());
+                    drawPrimitive(PE_IndicatorArrowDown, &arrow, p, w);
+                }
+                return;
+            }
+        }
+        QProxyStyle::drawControl(ce, opt, p, w);
+    }
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
     {
         if (pe == PE_FrameFocusRect) {
@@ -72,6 +93,11 @@ void applyProgramLook()
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(group, QPalette::Window, style::windowBackground);
         pal.setColor(group, QPalette::Button, style::windowBackground);
+    }
+    // the chosen row of every list and grid in the program's colour, as the grids have it
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Highlight, style::selectedRow);
+        pal.setColor(group, QPalette::HighlightedText, Qt::black);
     }
     QApplication::setPalette(pal);
 }
