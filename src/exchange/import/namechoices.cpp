@@ -71,6 +71,8 @@ NameChoices::NameChoices(QWidget* parent)
     grid_->horizontalHeader()->setSectionResizeMode(NameCol, QHeaderView::Stretch);
     grid_->horizontalHeader()->setSectionResizeMode(EntryCol, QHeaderView::Stretch);
     grid_->setColumnWidth(ChoiceCol, 170);
+    // a wrapped name takes the lines it needs again when its column changes width
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, grid_, [this] { grid_->resizeRowsToContents(); });
     again_ = new QPushButton(tr("Check again"));
     again_->setAutoDefault(false);
     auto* head = new QHBoxLayout;
@@ -144,6 +146,9 @@ void NameChoices::list(const QMap<QString, NameIssue>& names)
         connect(choice, &QComboBox::activated, this, [this, r] { rowChanged(r); });
         connect(entry, &QComboBox::activated, this, [this, r] { rowChanged(r); });
     }
+    // a long name (a locality's path and how far it was found) wraps: its row as
+    // high as its lines, not cut after the first
+    grid_->resizeRowsToContents();
     note_->setText(reasons.join(QLatin1Char('\n')));
     note_->setVisible(!reasons.isEmpty());
     setVisible(!names_.isEmpty());
