@@ -1,6 +1,7 @@
 #include "samples/batch/batch_dialog.h"
 
 #include "core/datam.h"
+#include "core/history/treefit.h"
 #include "core/wait/pwait_procf.h"
 #include "db/connection.h"
 #include "db/sqltext.h"
@@ -51,6 +52,16 @@ Tbatchedit::Tbatchedit(QWidget* parent) : QDialog(parent)
 
     value_ = new QStackedWidget(this);
     value_->addWidget(new QWidget(value_));
+    // each kind of value at the top of its page, level with its label, however
+    // high the tallest page (find and replace) makes them all
+    auto topAligned = [this](QWidget* w) {
+        auto* page = new QWidget(value_);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(w);
+        column->addStretch(1);
+        value_->addWidget(page);
+    };
     auto* pickPage = new QWidget(value_);
     auto* pickRow = new QHBoxLayout(pickPage);
     pickRow->setContentsMargins(0, 0, 0, 0);
@@ -60,18 +71,18 @@ Tbatchedit::Tbatchedit(QWidget* parent) : QDialog(parent)
     auto* pickButton = new QPushButton(QStringLiteral("Pick..."), pickPage);
     pickRow->addWidget(pickedName_, 1);
     pickRow->addWidget(pickButton);
-    value_->addWidget(pickPage);
+    topAligned(pickPage);
     type_ = new QComboBox(value_);
     type_->setAccessibleName(QStringLiteral("Type"));
     type_->addItem(QStringLiteral("Geological"), 1);
     type_->addItem(QStringLiteral("Archaeological"), 2);
     type_->addItem(QStringLiteral("Other"), 3);
-    value_->addWidget(type_);
+    topAligned(type_);
     date_ = new QDateEdit(QDate::currentDate(), value_);
     date_->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     date_->setCalendarPopup(true);
     date_->setAccessibleName(QStringLiteral("Date of sampling"));
-    value_->addWidget(date_);
+    topAligned(date_);
     auto* replacePage = new QWidget(value_);
     auto* replaceForm = new QFormLayout(replacePage);
     replaceForm->setContentsMargins(0, 0, 0, 0);
@@ -108,8 +119,10 @@ Tbatchedit::Tbatchedit(QWidget* parent) : QDialog(parent)
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rows_->verticalHeader()->hide();
-    rows_->horizontalHeader()->setStretchLastSection(true);
     rows_->setAccessibleName(QStringLiteral("Preview"));
+    // the short columns whole, the name and the two values cut to one width when
+    // the rows are long, the result taking the room left
+    rowsFit_ = new core::TreeFit(rows_, {1, 2, 3}, 4);
 
     apply_ = new QPushButton(QStringLiteral("&Apply"), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
@@ -137,7 +150,7 @@ Tbatchedit::Tbatchedit(QWidget* parent) : QDialog(parent)
     connect(apply_, &QPushButton::clicked, this, &Tbatchedit::apply);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     fieldChanged();
-    resize(760, 560);
+    resize(900, 560);
 }
 
 void Tbatchedit::setSamples(const std::vector<int>& selected, const std::vector<int>& all)
@@ -255,9 +268,15 @@ void Tbatchedit::preview()
         const BatchRow& row = p.rows[size_t(i)];
         const QString result = row.verdict == verdictChange ? QStringLiteral("changes") : row.reason;
         const QStringList cells{row.id, row.name, row.oldValue, row.newValue, result};
-        for (int c = 0; c < cells.size(); ++c) rows_->setItem(i, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);  // the whole value where its column cuts it
+            rows_->setItem(i, c, item);
+        }
     }
-    rows_->resizeColumnsToContents();
+    // a change of the name: its old value is the name, shown once
+    rows_->setColumnHidden(1, r.field == QLatin1String("sample_name"));
+    rowsFit_->fit();
     previewed_ = true;
     apply_->setEnabled(p.changing() > 0);
 }

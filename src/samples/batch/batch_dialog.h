@@ -19,6 +19,10 @@ class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 
+namespace core {
+class TreeFit;
+}
+
 namespace samples {
 
 class Tbatchedit : public QDialog {
@@ -74,6 +78,7 @@ private:
     QCheckBox* case_;
     QLabel* summary_;
     QTableWidget* rows_;
+    core::TreeFit* rowsFit_;
     QPushButton* apply_;
     bool previewed_ = false;
     int applied_ = 0;
