@@ -5,6 +5,7 @@
 #include "core/datam.h"
 #include "core/dialogbuttons.h"
 #include "core/look/gradbtn.h"
+#include "core/look/style.h"
 #include "core/modal.h"
 
 #include <QComboBox>
@@ -33,7 +34,7 @@ HistoryWindow::HistoryWindow(const QString& title, std::vector<RecordPart> parts
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("changes"));
     list_->setRootIsDecorated(false);
-    list_->setAlternatingRowColors(true);
+    // no alternating rows: applyFilters shades every other change, all its lines alike
     list_->setUniformRowHeights(true);
     list_->setHeaderLabels({QStringLiteral("When"), QStringLiteral("Who"), QStringLiteral("What"), QStringLiteral("Field"),
                             QStringLiteral("Old value"), QStringLiteral("New value")});
@@ -122,22 +123,31 @@ void HistoryWindow::applyFilters()
     int shown = 0;
     for (const ChangeEntry& e : entries_) {
         if (!who.isEmpty() && e.who != who) continue;
-        bool any = false;
+        const qsizetype first = items.size();
         for (const FieldChange& f : e.fields) {
             if (!column.isEmpty() && f.column != column) continue;
             items << changeItem({e.when, e.who, e.what, f.caption, f.oldValue, f.newValue});
-            any = true;
         }
-        if (column.isEmpty() && e.fields.empty()) {
-            items << new QTreeWidgetItem({e.when, e.who, e.what, {}, {}, {}});
-            any = true;
-        }
-        shown += any ? 1 : 0;
+        if (column.isEmpty() && e.fields.empty()) items << new QTreeWidgetItem({e.when, e.who, e.what, {}, {}, {}});
+        if (items.size() == first) continue;
+        // the lines of one change share a shade, every other change a warmer one,
+        // so that a change of several fields reads as one
+        if (shown % 2 == 1)
+            for (qsizetype i = first; i < items.size(); ++i)
+                for (int c = 0; c < list_->columnCount(); ++c) items[i]->setBackground(c, style::changeShade);
+        ++shown;
     }
     list_->addTopLevelItems(items);
     fit_->fit();
     list_->setUpdatesEnabled(true);
-    count_->setText(QStringLiteral("%1 changes").arg(shown));
+    count_->setText(changeCount(shown, int(items.size())));
+}
+
+QString changeCount(int changes, int lines)
+{
+    QString text = changes == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(changes);
+    if (lines != changes) text += lines == 1 ? QStringLiteral(" (1 line)") : QStringLiteral(" (%1 lines)").arg(lines);
+    return text;
 }
 
 QTreeWidgetItem* changeItem(const QStringList& cells)

@@ -54,6 +54,9 @@ private:
 // a line of a list of changes (when, who, what, field, old and new value); a long
 // value carries its whole text in the tooltip
 QTreeWidgetItem* changeItem(const QStringList& cells);
+// the count under a history list: "1 change", "10 changes (25 lines)" when some
+// change lists several fields
+QString changeCount(int changes, int lines);
 
 // The parts of a reference record: its row of table, and the rows of the dependent
 // tables that name it as their owner (a person's contacts, a locality's other names).

@@ -42,8 +42,10 @@ std::vector<int> TreeFit::needs() const
     const QAbstractItemView* asView = view_;  // the size hint is public there
     const QHeaderView* h = header_;
     std::vector<int> need;
+    // a little air after each text, so that a column's text never touches the next one's
+    const int air = asView->fontMetrics().averageCharWidth();
     for (int c = 0; c < h->count(); ++c)
-        need.push_back(header_->isSectionHidden(c) ? 0 : std::max(asView->sizeHintForColumn(c), h->sectionSizeHint(c)));
+        need.push_back(header_->isSectionHidden(c) ? 0 : std::max(asView->sizeHintForColumn(c) + air, h->sectionSizeHint(c)));
     return need;
 }
 

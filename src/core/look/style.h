@@ -15,6 +15,7 @@ inline const QColor gradientFrom(255, 236, 214);
 inline const QColor gradientTo(247, 190, 130);
 inline const QColor gradientBorder(196, 132, 72);
 inline const QColor windowBackground(250, 240, 228);
-inline const QColor focusMark(110, 56, 10);  // the keyboard focus, on every control
+inline const QColor focusMark(110, 56, 10);      // the keyboard focus, on every control
+inline const QColor changeShade(253, 243, 232);  // every other change of a history list
 
 }  // namespace style
