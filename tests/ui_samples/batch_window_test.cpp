@@ -108,8 +108,8 @@ TEST_F(BatchWindows, ReplaceOnTheChosenRowsThenUndoLeavingASampleChangedSince)
         when<core::Trecent>(QStringLiteral("Trecent"), [&](core::Trecent* w) {
             // newest first: the other user's save, then the batch edit
             ASSERT_GE(w->sets()->rowCount(), 2);
-            EXPECT_EQ(w->sets()->item(0, 2)->text(), QStringLiteral("save"));
-            EXPECT_EQ(w->sets()->item(1, 2)->text(), QStringLiteral("batch"));
+            EXPECT_EQ(w->sets()->item(0, 2)->text(), QStringLiteral("Save"));
+            EXPECT_EQ(w->sets()->item(1, 2)->text(), QStringLiteral("Batch edit"));
             EXPECT_EQ(w->sets()->item(1, 5)->text(), QStringLiteral("replace \"hill\" with \"Hill\""));
             w->sets()->setCurrentCell(1, 0);
             const QString batch = w->sets()->item(1, 0)->data(Qt::UserRole).toString();
@@ -120,7 +120,7 @@ TEST_F(BatchWindows, ReplaceOnTheChosenRowsThenUndoLeavingASampleChangedSince)
             w->undo();
             ASSERT_GE(w->rowOf(batch), 0);
             EXPECT_EQ(w->sets()->item(w->rowOf(batch), 6)->text(), QStringLiteral("undone"));
-            EXPECT_EQ(w->sets()->item(0, 2)->text(), QStringLiteral("undo"));
+            EXPECT_EQ(w->sets()->item(0, 2)->text(), QStringLiteral("Undo"));
             w->reject();
         });
         press(list, "Recent changes");

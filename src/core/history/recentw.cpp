@@ -24,7 +24,16 @@
 namespace core {
 namespace {
 
-const char* const kindCaptions[][2] = {{"", "All kinds"}, {"save", "Saves"}, {"batch", "Batch edits"}, {"import", "Imports"}, {"undo", "Undos"}, {"redo", "Redos"}};
+const char* const kindCaptions[][2] = {{"", "(every kind)"}, {"save", "Saves"}, {"batch", "Batch edits"}, {"import", "Imports"}, {"undo", "Undos"}, {"redo", "Redos"}};
+// a change set's kind as its line names it (the code stays in the cell's data)
+const char* const kindWords[][2] = {{"save", "Save"}, {"batch", "Batch edit"}, {"import", "Import"}, {"undo", "Undo"}, {"redo", "Redo"}};
+
+QString kindWord(const QString& kind)
+{
+    for (const auto& k : kindWords)
+        if (kind == QLatin1String(k[0])) return QString::fromLatin1(k[1]);
+    return kind;
+}
 
 QTableWidget* table(const QStringList& titles, QWidget* parent)
 {
@@ -139,7 +148,7 @@ void Trecent::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
     if (user_->count() == 0) {
-        user_->addItem(QStringLiteral("All users"), 0);
+        user_->addItem(QStringLiteral("(every user)"), 0);
         try {
             const db::Dataset d = dm().conn().open(QStringLiteral(
                 "select user_id, coalesce(nullif(teljnev, ''), user_name) as name from users order by 2"));
@@ -188,11 +197,12 @@ void Trecent::reload()
         const QString state = kind == QLatin1String("import") ? (undone ? QStringLiteral("undone") : QString())
                               : undone                        ? QStringLiteral("undone")
                                                               : QString();
-        const QStringList cells{d.text(r, QStringLiteral("changed")), d.text(r, QStringLiteral("who")), kind,
+        const QStringList cells{d.text(r, QStringLiteral("changed")), d.text(r, QStringLiteral("who")), kindWord(kind),
                                 d.text(r, QStringLiteral("samples")), tablesText(kind, d.text(r, QStringLiteral("what"))),
                                 d.text(r, QStringLiteral("rule")), state};
         fillRow(sets_, r, cells, setsCut);
         sets_->item(r, 0)->setData(Qt::UserRole, d.text(r, QStringLiteral("xact")));
+        sets_->item(r, 2)->setData(Qt::UserRole, kind);
     }
     setsFit_->fit();
     const int row = rowOf(keep);
@@ -205,7 +215,7 @@ void Trecent::showRows()
     rows_->setRowCount(0);
     const QString xact = currentXact();
     const int r = sets_->currentRow();
-    const QString kind = r >= 0 ? sets_->item(r, 2)->text() : QString();
+    const QString kind = r >= 0 ? sets_->item(r, 2)->data(Qt::UserRole).toString() : QString();
     const bool undone = r >= 0 && sets_->item(r, 6)->text() == QLatin1String("undone");
     const bool restorable = kind == QLatin1String("save") || kind == QLatin1String("batch");
     undo_->setEnabled(restorable && !undone);
