@@ -2,6 +2,9 @@
 -- People, analysts and publications are invented; places, institutions, minerals and
 -- methods are real. Keys are given explicitly and the sequences are moved past them.
 begin;
+-- the history names the administrator as the one who entered the collection, as a
+-- load through the program would, rather than the database account that ran this file
+select set_config('saxora.user_id', (select user_id::text from users where user_name = 'admin'), true);
 insert into szemelyt (nev_kod,nem,fokozat,firstname,lastname,middle,orszag_kod,iranyitosz,varos_kod,utca_hazsz,osszefogl,munkakor,letre_user,letre_dat) values
 (1,'Ms.','Dr.','Anna','Kovács','',(select orszag_kod from orszagt where orszag_nev='Hungary'),'1088',(select varos_kod from varost where varos_nev='Budapest'),'Múzeum krt. 14-16','Demo person.','curator, archaeometry',2,'2023-02-11 10:00:00'),
 (2,'Mr.','Prof.','Béla','Szabó','J.',(select orszag_kod from orszagt where orszag_nev='Hungary'),'1117',(select varos_kod from varost where varos_nev='Budapest'),'Pázmány Péter sétány 1/C','Demo person.','petrologist',3,'2023-03-12 10:00:00'),

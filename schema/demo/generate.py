@@ -22,6 +22,9 @@ w("-- The demo collection, written by schema/demo/generate.py (do not edit by ha
 w("-- People, analysts and publications are invented; places, institutions, minerals and")
 w("-- methods are real. Keys are given explicitly and the sequences are moved past them.")
 w("begin;")
+w("-- the history names the administrator as the one who entered the collection, as a")
+w("-- load through the program would, rather than the database account that ran this file")
+w("select set_config('saxora.user_id', (select user_id::text from users where user_name = 'admin'), true);")
 
 # --- people ------------------------------------------------------------------------
 people = [
