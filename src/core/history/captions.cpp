@@ -42,7 +42,8 @@ const Caption captions[] = {
     {"", "tlabor_kod", "Storing institute"},
     {"", "sznev_kod", "Sampled by"},
     {"", "szlabor_kod", "Sampling institute"},
-    {"", "color_id", "Colour"},
+    {"", "color_id", "Colour"},        // as the components' pages name it
+    {"samplet", "color_id", "Color"},  // as the sample's own page names it
     {"", "ral_id", "RAL"},
     {"", "munsell_id", "Munsell"},
     {"", "bound_id", "Boundary shape"},
@@ -344,7 +345,7 @@ const TableName tables[] = {
     {"met_elem_megfelel", "Element of a method"},
     {"meres_modszer", "Measurement method"},
     {"jarulekt", "Mineral"},
-    {"colort", "Colour"},
+    {"colort", "Color"},
     {"boundt", "Boundary shape"},
     {"fabrict", "Fabric"},
     {"fabtypet", "Fabric type"},

@@ -61,7 +61,7 @@ const std::vector<BatchField>& batchFields()
         {QStringLiteral("tlabor_kod"), QStringLiteral("Storage place: institute"), K::Key, QStringLiteral("labortorzs"),
          QStringLiteral("addlabornev(%1)")},
         {QStringLiteral("mint_jel"), QStringLiteral("Type"), K::Type, {}, QStringLiteral("(select mint_jelnev from mint_jel where mint_kod = %1)")},
-        {QStringLiteral("color_id"), QStringLiteral("Colour"), K::Key, QStringLiteral("colortorzs"),
+        {QStringLiteral("color_id"), QStringLiteral("Color"), K::Key, QStringLiteral("colortorzs"),
          QStringLiteral("(select color_name from colort where color_id = %1)")},
         {QStringLiteral("fabric_id"), QStringLiteral("Fabric"), K::Key, QStringLiteral("fabrictorzs"),
          QStringLiteral("(select fabric_name from fabrict where fabric_id = %1)")},
