@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
@@ -393,6 +394,14 @@ TEST_F(Editor, ClosingWithChangesOnAPageAsksForThatPageAndEachAnswerDoesWhatItSa
     });
     EXPECT_EQ(user->prompter.unsavedQuestions(), (QStringList{question, question}));
     EXPECT_EQ(stored(), "Typed, then closed");
+}
+
+TEST_F(Editor, HistoryIsOfferedForASavedSampleOnly)
+{
+    const QString s = addSample("Kept");
+    auto historyEnabled = [&] { return editor->findChild<QPushButton*>(QStringLiteral("history"))->isEnabled(); };
+    inEditor(QString(), [&] { EXPECT_FALSE(historyEnabled()) << "a new sample"; });
+    inEditor(s, [&] { EXPECT_TRUE(historyEnabled()) << "a saved one"; });
 }
 
 TEST_F(Editor, TheTreeOpensWideEnoughForItsLongestCaption)

@@ -9,6 +9,7 @@
 #include "core/modal.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 #include <set>
 
 namespace core {
@@ -167,13 +169,40 @@ std::vector<RecordPart> recordParts(const QString& table, const QString& key, co
     return out;
 }
 
+namespace {
+
+// enables the button each time its window is shown: a window opened to add a new
+// record has no history to show
+class HistoryEnabler : public QObject {
+public:
+    HistoryEnabler(QPushButton* button, std::function<bool()> hasRecord)
+        : QObject(button), button_(button), hasRecord_(std::move(hasRecord))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) button_->setEnabled(hasRecord_());
+        return false;
+    }
+
+private:
+    QPushButton* button_;
+    std::function<bool()> hasRecord_;
+};
+
+}  // namespace
+
 GradBtn* historyButton(QWidget* window, std::function<QString()> title, std::function<std::vector<RecordPart>()> parts)
 {
     auto* b = new GradBtn(QStringLiteral("History"), window);
     b->setObjectName(QStringLiteral("history"));
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, window, [window, title = std::move(title), parts = std::move(parts)] {
-        std::vector<RecordPart> p = parts();
+    auto shared = std::make_shared<std::function<std::vector<RecordPart>()>>(std::move(parts));
+    // an edit window is opened for one record; a page shows one record after another
+    // and keeps the button as it is
+    if (qobject_cast<QDialog*>(window)) window->installEventFilter(new HistoryEnabler(b, [shared] { return !(*shared)().empty(); }));
+    QObject::connect(b, &QPushButton::clicked, window, [window, title = std::move(title), shared] {
+        std::vector<RecordPart> p = (*shared)();
         if (!p.empty()) HistoryWindow::show(title(), std::move(p), window);
     });
     return b;

@@ -190,6 +190,8 @@ Tsamplem2::Tsamplem2(QWidget* parent) : QDialog(parent)
         // the whole sample: identification and every section
         if (!isNewSample()) core::HistoryWindow::show(historyTitle(), {{{}, QStringLiteral("sample"), sampleId_}}, this);
     });
+    // a new sample has no history until it is saved
+    connect(this, &Tsamplem2::sampleIdChanged, history_, [this](const QString& id) { history_->setEnabled(!id.trimmed().isEmpty()); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(close_);
     bottom->addWidget(diagrams_);
