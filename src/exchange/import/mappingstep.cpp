@@ -95,7 +95,7 @@ MappingStep::MappingStep(QWidget* parent)
         b->setMinimumContentsLength(24);
     }
     isotopeDate_ = new QLineEdit;
-    isotopeDate_->setPlaceholderText(tr("2021-03-04"));
+    isotopeDate_->setPlaceholderText(tr("2021.03.04"));  // the program's form; 2021-03-04 is read too
     isotopeDate_->setMaximumWidth(100);
     auto* isotopeRow = new QHBoxLayout;
     isotopeRow->addWidget(isotopeInstitute_, 1);
@@ -290,7 +290,7 @@ void MappingStep::groupsChanged()
         groups_->setCellWidget(r, 1, namesBox(methods_, was[0]));
         groups_->setCellWidget(r, 2, namesBox(institutes_, was[1]));
         auto* date = new QLineEdit(was[2]);
-        date->setPlaceholderText(tr("2021-03-04"));
+        date->setPlaceholderText(tr("2021.03.04"));
         groups_->setCellWidget(r, 3, date);
         groups_->setCellWidget(r, 4, new QLineEdit(was[3]));
     }
