@@ -162,3 +162,17 @@ TEST_F(Isotopes, TheSummaryValuesAreWrittenOnTheGroupNodeUnderTheOwnersRight)
     });
     EXPECT_EQ(scalar("select d13c from samplet where sample_id=" + s), "-5.25");
 }
+
+TEST_F(Isotopes, RowsKeepTheOrderTheyWereEnteredInAfterOneIsChanged)
+{
+    const QString s = addSample("Marble");
+    const QString m = addMeasurement(s, 341, "labor_kod", institute("Stable Lab"));
+    for (const char* isotope : {"~d~18O", "~d~13C"})
+        scalar("insert into samp_isotop (sampl_id, is_kod, value, meres_id) values (" + s + ", (select is_kod from isotopt where is_nev='" + isotope + "'), 1, " + m + ") returning samp_is_id");
+    // the server now returns the changed row last (and the isotope list's order puts it last too)
+    scalar("update samp_isotop set value = 2 where is_kod = (select is_kod from isotopt where is_nev='~d~18O') and sampl_id=" + s + " returning samp_is_id");
+    inEditor(s, [&] {
+        ASSERT_TRUE(editor->selectNode(3410, m.toInt()));
+        EXPECT_EQ(column(isotopes()->grid(), "is_inev"), (QStringList{"~d~^18^O", "~d~^13^C"}));
+    });
+}

@@ -50,6 +50,9 @@ IsotopeSection::IsotopeSection(Tsamplem2& editor) : Section(editor)
                                                       {QStringLiteral("pm"), QStringLiteral("\u00b1"), 80},
                                                       {QStringLiteral("datum"), QStringLiteral("Date"), 150},
                                                       {QStringLiteral("labor_nev"), QStringLiteral("Institut"), 150}});
+    // the rows in the order they were entered, which an edit keeps: in the server's
+    // own order a changed row moved to the end
+    editor.dataset(isotopesDataset)->setSortField(QStringLiteral("samp_is_id"));
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const double dpi = grid_->screen() ? grid_->screen()->logicalDotsPerInch() : 96.0;
     grid_->verticalHeader()->setDefaultSectionSize(int(std::lround(22 * dpi / 96.0)));
