@@ -9,9 +9,12 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace diagrams {
 namespace {
@@ -137,6 +140,31 @@ QRectF PlotLayer::boundingRect() const
     return r.adjusted(-2, -2, 2, 2);
 }
 
+// Where a field's name is written: across the field's width on the line through its
+// point, so that a long name wraps inside a narrow field instead of running over its
+// borders; 140 pixels about the point when the outline is open or does not hold it.
+// A field that runs on past the plot is measured to the plot's edge.
+QRectF labelRoom(const QPolygonF& poly, bool closed, QPointF c, const QRectF& plot)
+{
+    double left = c.x() - 70, right = c.x() + 70;
+    if (closed && poly.size() >= 3) {
+        std::vector<double> xs;
+        for (qsizetype i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+            const QPointF a = poly[i], b = poly[j];
+            if ((a.y() > c.y()) != (b.y() > c.y())) xs.push_back(a.x() + (c.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k + 1 < xs.size(); k += 2)
+            if (xs[k] <= c.x() && c.x() <= xs[k + 1]) {
+                left = std::max(xs[k], plot.left()) + 3;
+                right = std::min(xs[k + 1], plot.right()) - 3;
+                break;
+            }
+    }
+    const double width = std::max(right - left, 24.0);
+    return QRectF((left + right - width) / 2, c.y() - 30, width, 60);
+}
+
 void PlotLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->save();
@@ -171,10 +199,22 @@ void PlotLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->setPen(QColor(70, 70, 110));
     for (const Outline& o : scene_.outlines) {
         if (o.label.isEmpty()) continue;
-        const QPointF c = toPixel(o.labelAt);
-        const QRectF box(c.x() - 70, c.y() - 20, 140, 40);
-        painter->drawText(box, Qt::AlignCenter | Qt::TextWordWrap, o.label);
+        QPolygonF poly;
+        for (const QPointF& p : o.points) poly << toPixel(p);
+        // a name may break after a slash as after a blank (Tephrite/ Basanite)
+        QString text = o.label;
+        text.replace(QLatin1Char('/'), QStringLiteral("/\u200b"));
+        const QRectF room = labelRoom(poly, o.closed, toPixel(o.labelAt), area_);
+        // a word wider than its field is written smaller, down to three quarters
+        double widest = 0;
+        for (const QString& word : o.label.split(QRegularExpression(QStringLiteral("[ /]")), Qt::SkipEmptyParts))
+            widest = std::max(widest, QFontMetricsF(small).horizontalAdvance(word));
+        QFont font = small;
+        if (widest > room.width()) font.setPointSizeF(small.pointSizeF() * std::max(0.75, room.width() / widest));
+        painter->setFont(font);
+        painter->drawText(room, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip, text);
     }
+    painter->setFont(small);
     // lines: one polyline per item, broken where a value is missing
     for (size_t i = 0; i < paths_.size(); ++i) {
         const QColor c = scene_.groupColours[size_t(scene_.group[i])];

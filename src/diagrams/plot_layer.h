@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QGraphicsObject>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QStringList>
 #include <functional>
@@ -17,6 +18,11 @@
 class QChart;
 
 namespace diagrams {
+
+// The box a field's name is written in, in pixels: the field's width along the line
+// through the name's point c (cut to the plot), 60 high; 140 wide about c when the
+// outline is open or does not hold c. Pure, for the tests.
+QRectF labelRoom(const QPolygonF& poly, bool closed, QPointF c, const QRectF& plot);
 
 struct Outline {
     std::vector<QPointF> points;  // data coordinates

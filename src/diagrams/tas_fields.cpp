@@ -23,7 +23,7 @@ const std::vector<TasField>& tasFields()
         {QStringLiteral("Andesite"), {{57, 0}, {63, 0}, {63, 7}, {57, 5.9}}, {60, 3.2}},
         {QStringLiteral("Dacite"), {{63, 0}, {77.3, 0}, {69, 8}, {63, 7}}, {67.5, 4}},
         {QStringLiteral("Rhyolite"), {{77.3, 0}, {100, 0}, {100, 25}, {69, 25}, {69, 8}}, {75, 9}},
-        {QStringLiteral("Trachybasalt"), {{45, 5}, {52, 5}, {49.4, 7.3}}, {48.9, 5.8}},
+        {QStringLiteral("Trachybasalt"), {{45, 5}, {52, 5}, {49.4, 7.3}}, {48.9, 5.5}},
         {QStringLiteral("Basaltic trachyandesite"), {{52, 5}, {57, 5.9}, {53, 9.3}, {49.4, 7.3}}, {53, 7.2}},
         {QStringLiteral("Trachyandesite"), {{57, 5.9}, {63, 7}, {57.6, 11.7}, {53, 9.3}}, {57.8, 8.6}},
         {QStringLiteral("Trachyte/Trachydacite"), {{63, 7}, {69, 8}, {69, 17.73}, {57.6, 11.7}}, {64.5, 11.5}},

@@ -3,6 +3,7 @@
 // corners, which must each get one field by the stated rule (more silica, more
 // alkalis).
 
+#include "diagrams/plot_layer.h"
 #include "diagrams/tas_fields.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,31 @@ TEST(TasClassification, FieldsTileTheDiagramWithoutGapsOrOverlaps)
 TEST(TasClassification, EveryLabelLiesInItsOwnField)
 {
     for (const auto& f : diagrams::tasFields()) EXPECT_EQ(classifyTas(f.label.x(), f.label.y()), f.name);
+}
+
+TEST(TasLabels, ANameIsWrittenAcrossItsFieldsWidthAndNoFurtherThanThePlot)
+{
+    const QRectF plot(0, 0, 400, 300);
+    const QPolygonF square({{100, 100}, {160, 100}, {160, 200}, {100, 200}});
+    const QPolygonF wedge({{100, 100}, {200, 200}, {100, 200}});  // wider further down
+    const QPolygonF pastPlot({{300, 100}, {600, 100}, {600, 200}, {300, 200}});
+    const struct {
+        const char* name;
+        QPolygonF poly;
+        bool closed;
+        QPointF at;
+        double left, right;
+    } cases[] = {
+        {"a narrow field: its width less a margin", square, true, {130, 150}, 103, 157},
+        {"a slanted side: the width on the name's line", wedge, true, {120, 180}, 103, 177},
+        {"a field beyond the plot: cut at its edge", pastPlot, true, {350, 150}, 303, 397},
+        {"an open outline: 140 pixels about the point", square, false, {130, 150}, 60, 200},
+        {"a point outside the outline: likewise", square, true, {300, 150}, 230, 370},
+    };
+    for (const auto& c : cases) {
+        const QRectF r = diagrams::labelRoom(c.poly, c.closed, c.at, plot);
+        EXPECT_DOUBLE_EQ(r.left(), c.left) << c.name;
+        EXPECT_DOUBLE_EQ(r.right(), c.right) << c.name;
+        EXPECT_DOUBLE_EQ(r.center().y(), c.at.y()) << c.name;
+    }
 }
