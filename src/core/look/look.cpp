@@ -77,6 +77,16 @@ public:
             drawFocus(p, opt->rect);
             return;
         }
+        // a field that cannot be typed into looks so in every window: the window's
+        // colour behind its text instead of the white of a field to fill
+        if (pe == PE_PanelLineEdit && (opt->state & State_ReadOnly) && (opt->state & State_Enabled)) {
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt)) {
+                QStyleOptionFrame f = *frame;
+                f.palette.setColor(QPalette::Base, style::windowBackground);
+                QProxyStyle::drawPrimitive(pe, &f, p, w);
+                return;
+            }
+        }
         QProxyStyle::drawPrimitive(pe, opt, p, w);
     }
 };
