@@ -15,9 +15,11 @@
 #include "samples/list/samplet2_hooks.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -222,6 +224,27 @@ TEST_F(Labels, ThePreviewMarksCutLabelsAndTheChoiceOfSamples)
         EXPECT_EQ(w->pageLabel()->text(), "Page 1 of 2");
         w->showPage(1);
         EXPECT_EQ(w->pageLabel()->text(), "Page 2 of 2");
+    });
+}
+
+TEST_F(Labels, AClickOnThePreviewShowsTheLabelsAtAReadableSizeAndAnotherTheWholePage)
+{
+    loadFixture();
+    inLabels(QStringLiteral("0,9002"), fixtureIds, [&](Tlabelm* w) {
+        exchange::labels::LabelPreview* p = w->preview();
+        const QSize whole = p->size();
+        auto click = [p](QPointF at) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, p->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(p, &press);
+        };
+        click(QPointF(whole.width() / 2.0, whole.height() / 2.0));
+        EXPECT_TRUE(p->zoomed());
+        // A4 at one and a half times its size: far larger than the frame it scrolls in
+        EXPECT_NEAR(p->width(), 210 * p->logicalDpiX() / 25.4 * 1.5 + 16, 2);
+        EXPECT_GT(p->height(), whole.height());
+        click(QPointF(10, 10));
+        EXPECT_FALSE(p->zoomed());
+        EXPECT_EQ(p->size(), whole);
     });
 }
 

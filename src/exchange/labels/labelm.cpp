@@ -12,13 +12,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace exchange::labels {
 namespace {
@@ -111,8 +114,14 @@ Tlabelm::Tlabelm(QWidget* parent) : QDialog(parent)
     left->addLayout(form);
     left->addWidget(markText_);
     left->addStretch(1);
+    // the page in a scrolled frame: whole, or at a readable size after a click
+    previewScroll_ = new QScrollArea(this);
+    previewScroll_->setWidget(preview_);
+    previewScroll_->setWidgetResizable(true);
+    previewScroll_->setFrameShape(QFrame::NoFrame);
+    preview_->setScroll(previewScroll_);
     auto* right = new QVBoxLayout;
-    right->addWidget(preview_, 1);
+    right->addWidget(previewScroll_, 1);
     right->addLayout(nav);
     auto* top = new QHBoxLayout;
     top->addLayout(left);
@@ -134,7 +143,7 @@ Tlabelm::Tlabelm(QWidget* parent) : QDialog(parent)
     setTabOrder(copies_, first_);
     setTabOrder(first_, selected_);
     setTabOrder(selected_, all_);
-    resize(900, 640);
+    resize(1000, 720);
 }
 
 void Tlabelm::setSamples(const QString& selectedIds, const QString& allIds)
@@ -290,6 +299,38 @@ LabelPreview::LabelPreview(Tlabelm* owner) : QWidget(owner), owner_(owner)
     setObjectName(QStringLiteral("labelPreview"));
     setAccessibleName(QStringLiteral("Preview"));
     setMinimumSize(240, 240);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(QStringLiteral("Click to read the labels; click again for the whole page"));
+}
+
+void LabelPreview::setZoomed(bool zoomed, QPointF at)
+{
+    if (!scroll_ || zoomed == zoomed_) return;
+    zoomed_ = zoomed;
+    const Layout* l = owner_->run().layout;
+    if (!zoomed_ || !l) {
+        zoomed_ = false;
+        scroll_->setWidgetResizable(true);
+        refresh();
+        return;
+    }
+    // the page at one and a half times its printed size, the clicked place in the middle
+    const double dpmm = logicalDpiX() / 25.4 * 1.5;
+    scroll_->setWidgetResizable(false);
+    resize(int(l->page.width() * dpmm) + 16, int(l->page.height() * dpmm) + 16);
+    refresh();
+    scroll_->ensureVisible(int(at.x() * width()), int(at.y() * height()), scroll_->viewport()->width() / 2,
+                           scroll_->viewport()->height() / 2);
+}
+
+void LabelPreview::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || image_.isNull()) return QWidget::mousePressEvent(e);
+    // where on the page the click fell, as a share of its width and height
+    const QSizeF s = image_.deviceIndependentSize();
+    const QPointF corner((width() - s.width()) / 2, (height() - s.height()) / 2);
+    const QPointF at((e->position().x() - corner.x()) / s.width(), (e->position().y() - corner.y()) / s.height());
+    setZoomed(!zoomed_, QPointF(std::clamp(at.x(), 0.0, 1.0), std::clamp(at.y(), 0.0, 1.0)));
 }
 
 void LabelPreview::refresh()

@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace core {
@@ -80,6 +81,7 @@ private:
     QRadioButton* all_;
     QWidget* choiceRow_;
     LabelPreview* preview_;
+    QScrollArea* previewScroll_;
     core::GradBtn* prev_;
     core::GradBtn* next_;
     QLabel* pageText_;
@@ -97,13 +99,22 @@ public:
     void refresh();
     int marked() const { return marked_; }
     QSize sizeHint() const override { return {420, 560}; }
+    // the scrolled frame it is shown in (set once)
+    void setScroll(QScrollArea* scroll) { scroll_ = scroll; }
+    // the whole page in the frame, or the page at a readable size scrolled to at
+    // (a share of the page's width and height); a click switches between them
+    void setZoomed(bool zoomed, QPointF at = {0.5, 0.5});
+    bool zoomed() const { return zoomed_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     Tlabelm* owner_;
+    QScrollArea* scroll_ = nullptr;
+    bool zoomed_ = false;
     QImage image_;
     int marked_ = 0;
 };
