@@ -193,6 +193,8 @@ void Tlabelm::readRecords()
 void Tlabelm::settingsChanged()
 {
     const int i = std::max(0, layout_->currentIndex());
+    // another layout has another page: shown whole first
+    if (run_.layout != &layouts()[size_t(i)]) preview_->setZoomed(false);
     run_.layout = &layouts()[size_t(i)];
     {
         const QSignalBlocker b(first_);
