@@ -17,7 +17,6 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <memory>
 #include <set>
 
 namespace core {
@@ -175,19 +174,19 @@ namespace {
 // record has no history to show
 class HistoryEnabler : public QObject {
 public:
-    HistoryEnabler(QPushButton* button, std::function<bool()> hasRecord)
-        : QObject(button), button_(button), hasRecord_(std::move(hasRecord))
+    HistoryEnabler(QPushButton* button, std::function<std::vector<RecordPart>()> parts)
+        : QObject(button), button_(button), parts_(std::move(parts))
     {
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Show) button_->setEnabled(hasRecord_());
+        if (e->type() == QEvent::Show) button_->setEnabled(!parts_().empty());
         return false;
     }
 
 private:
     QPushButton* button_;
-    std::function<bool()> hasRecord_;
+    std::function<std::vector<RecordPart>()> parts_;
 };
 
 }  // namespace
@@ -197,12 +196,11 @@ GradBtn* historyButton(QWidget* window, std::function<QString()> title, std::fun
     auto* b = new GradBtn(QStringLiteral("History"), window);
     b->setObjectName(QStringLiteral("history"));
     b->setAutoDefault(false);
-    auto shared = std::make_shared<std::function<std::vector<RecordPart>()>>(std::move(parts));
     // an edit window is opened for one record; a page shows one record after another
     // and keeps the button as it is
-    if (qobject_cast<QDialog*>(window)) window->installEventFilter(new HistoryEnabler(b, [shared] { return !(*shared)().empty(); }));
-    QObject::connect(b, &QPushButton::clicked, window, [window, title = std::move(title), shared] {
-        std::vector<RecordPart> p = (*shared)();
+    if (qobject_cast<QDialog*>(window)) window->installEventFilter(new HistoryEnabler(b, parts));
+    QObject::connect(b, &QPushButton::clicked, window, [window, title = std::move(title), parts = std::move(parts)] {
+        std::vector<RecordPart> p = parts();
         if (!p.empty()) HistoryWindow::show(title(), std::move(p), window);
     });
     return b;

@@ -190,8 +190,6 @@ Tsamplem2::Tsamplem2(QWidget* parent) : QDialog(parent)
         // the whole sample: identification and every section
         if (!isNewSample()) core::HistoryWindow::show(historyTitle(), {{{}, QStringLiteral("sample"), sampleId_}}, this);
     });
-    // a new sample has no history until it is saved
-    connect(this, &Tsamplem2::sampleIdChanged, history_, [this](const QString& id) { history_->setEnabled(!id.trimmed().isEmpty()); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(close_);
     bottom->addWidget(diagrams_);
@@ -232,6 +230,7 @@ void Tsamplem2::setSampleId(const QString& id)
 {
     sampleId_ = id;
     diagrams_->setEnabled(bool(diagramWindow()) && !isNewSample());
+    history_->setEnabled(!isNewSample());  // a new sample has none until it is saved
     emit sampleIdChanged(id);
 }
 
